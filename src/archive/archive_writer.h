@@ -1,0 +1,59 @@
+#pragma once
+// Collects compressed entries in "tmp.dat" beside the archive while the
+// stages run, keeps the directory in memory, and at the end assembles the
+// archive: header, sorted directory, then the collected data.
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/archive_format.h"
+#include "archive/lzo_codec.h"
+#include "platform/console.h"
+
+namespace trh2avd {
+
+class ArchiveWriter {
+ public:
+  // Returned by AddArchiveEntry when the entry was refused before compression.
+  static constexpr int kEntryRefused = -100;
+  // The temporary name the archive is written under until it is complete.
+  static constexpr std::string_view kPartialSuffix = ".part";
+
+  explicit ArchiveWriter(Console& console);
+  ~ArchiveWriter();
+  ArchiveWriter(const ArchiveWriter&) = delete;
+  ArchiveWriter& operator=(const ArchiveWriter&) = delete;
+
+  // folder ends in "/". Initialises the compressor and creates "tmp.dat".
+  bool BeginArchive(const std::string& folder);
+  // Compresses the data at once and appends it to "tmp.dat". Returns the new
+  // entry count, or a negative code when the entry was not added.
+  int AddArchiveEntry(std::string_view name, std::span<const uint8_t> data);
+  // Adds a whole file under the name after its last "/".
+  void AddFileToArchive(const std::string& path);
+  // Writes the archive to `archive_path` (completely, or not at all) and
+  // stores EntryCount in `header`. False when the archive was not written.
+  bool FinishArchive(const std::string& archive_path, ArchiveHeader& header);
+
+  const std::vector<ArchiveDirEntry>& Directory() const { return ArchiveDirectory; }
+
+ private:
+  bool WriteArchiveFile(const std::string& partial_path, const ArchiveHeader& header);
+  void ReportTempWriteFailure();
+
+  Console& console_;
+  Lzo1x999Compressor compressor_;
+  std::string TempDataPath;
+  std::FILE* TempDataFile = nullptr;
+  uint64_t temp_data_length_ = 0;
+  bool temp_data_damaged_ = false;
+  std::vector<ArchiveDirEntry> ArchiveDirectory;
+  std::vector<uint8_t> PackBuffer;
+  std::vector<uint8_t> file_buffer_;
+};
+
+}  // namespace trh2avd

@@ -1,0 +1,48 @@
+#include "driver/conversion_run.h"
+
+#include "archive/archive_format.h"
+#include "archive/archive_writer.h"
+#include "common/cp932_text.h"
+#include "driver/data_folder.h"
+#include "platform/directory_scan.h"
+
+namespace trh2avd {
+
+ConversionRun::ConversionRun(Console& console, std::string converter_folder,
+                             FolderChooser select_game_folder)
+    : console_(console),
+      ConverterFolder(std::move(converter_folder)),
+      select_game_folder_(std::move(select_game_folder)) {}
+
+RunOutcome ConversionRun::Run() {
+  console_.Write(kBannerTitle);
+  console_.Print("Version %s  %s\n\n", kVersion, kVersionNotice);
+  ArchiveHeader HeaderBuffer = MakeArchiveHeader();
+  console_.Write(kBannerInstalled);
+  console_.Write(kBannerChooseFolder);
+
+  std::string GameFolder;
+  if (!select_game_folder_(GameFolder)) {
+    console_.Write(kCancelled);
+    return RunOutcome::kCancelled;
+  }
+
+  ArchiveWriter archive(console_);
+  if (!archive.BeginArchive(ConverterFolder)) {
+    console_.Write(kArchiveFailed);
+    return RunOutcome::kArchiveNotBegun;
+  }
+  console_.Write(kConverting);
+
+  DirectoryScan scan;
+  AddDirectoryToArchive(ConverterFolder + "DATA/*.*", scan, archive);
+
+  if (!archive.FinishArchive(ConverterFolder + kArchiveName, HeaderBuffer)) {
+    console_.Write(kArchiveFailed);
+    return RunOutcome::kArchiveFailed;
+  }
+  console_.Write(kFinished);
+  return RunOutcome::kFinished;
+}
+
+}  // namespace trh2avd

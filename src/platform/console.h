@@ -1,0 +1,34 @@
+#pragma once
+// Every message of the converter is composed as CP932 (Shift-JIS) bytes and
+// handed to one Console. Where the bytes go, and in which encoding, is the
+// business of the implementation: the terminal one transcodes for the
+// locale, a test one keeps the bytes.
+
+#include <string>
+#include <string_view>
+
+namespace trh2avd {
+
+class Console {
+ public:
+  virtual ~Console() = default;
+  virtual void Write(std::string_view cp932) = 0;
+  // printf-style composition; the format and its arguments are CP932 bytes.
+  void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+ private:
+  std::string scratch_;
+};
+
+// Keeps everything written, for tests and for callers that want the text.
+class CapturingConsole final : public Console {
+ public:
+  void Write(std::string_view cp932) override { text_.append(cp932); }
+  const std::string& Text() const { return text_; }
+  void Clear() { text_.clear(); }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace trh2avd

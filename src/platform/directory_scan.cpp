@@ -1,0 +1,103 @@
+#include "platform/directory_scan.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/path_resolve.h"
+
+namespace trh2avd {
+namespace {
+
+unsigned char FoldCase(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 0x20) : u;
+}
+
+bool MatchPlain(std::string_view pattern, std::string_view name) {
+  size_t p = 0, n = 0;
+  size_t star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+      ++p;
+      ++n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool IsPlainFile(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+bool MatchesWildcard(std::string_view pattern, std::string_view name) {
+  if (MatchPlain(pattern, name)) return true;
+  return pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+         name.find('.') == std::string_view::npos &&
+         MatchPlain(pattern.substr(0, pattern.size() - 2), name);
+}
+
+bool ComesBeforeInListing(const std::string& a, const std::string& b) {
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    const unsigned char x = FoldCase(a[i]), y = FoldCase(b[i]);
+    if (x != y) return x < y;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;  // equal without case: raw bytes decide (std::string compares as unsigned)
+}
+
+bool DirectoryScan::FindFirstName(std::string_view pattern) {
+  found_name_.clear();
+  names_.clear();
+  next_ = 0;
+  open_ = false;
+
+  const size_t slash = pattern.rfind('/');
+  const std::string folder(slash == std::string_view::npos ? "" : pattern.substr(0, slash + 1));
+  const std::string_view wildcard =
+      slash == std::string_view::npos ? pattern : pattern.substr(slash + 1);
+  const std::string resolved = ResolvePathCase(folder);
+
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(resolved.empty() ? "." : resolved.c_str()),
+                                          closedir);
+  if (!dir) return false;
+  while (const dirent* entry = readdir(dir.get())) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (!MatchesWildcard(wildcard, name) || !IsPlainFile(resolved + name)) continue;
+    names_.push_back(std::move(name));
+  }
+  std::sort(names_.begin(), names_.end(), ComesBeforeInListing);
+  open_ = true;
+  return FindNextName();
+}
+
+bool DirectoryScan::FindNextName() {
+  found_name_.clear();
+  if (!open_) return false;
+  if (next_ >= names_.size()) {
+    open_ = false;
+    names_.clear();
+    next_ = 0;
+    return false;
+  }
+  found_name_ = names_[next_++];
+  return true;
+}
+
+}  // namespace trh2avd

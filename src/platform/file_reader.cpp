@@ -1,0 +1,54 @@
+#include "platform/file_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "platform/path_resolve.h"
+
+namespace trh2avd {
+
+ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
+  data.clear();
+  const std::string resolved = ResolvePathCase(path);
+  const int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return ReadStatus::kCannotOpen;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return ReadStatus::kCannotOpen;
+  }
+  const auto size = static_cast<size_t>(info.st_size);
+  try {
+    data.resize(size);
+  } catch (const std::bad_alloc&) {
+    close(fd);
+    return ReadStatus::kNoMemory;
+  }
+  size_t done = 0;
+  int saved = 0;
+  while (done < size) {
+    const ssize_t got = read(fd, data.data() + done, size - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      saved = got == 0 ? EIO : errno;  // a file that shrank while we read it
+      break;
+    }
+    done += static_cast<size_t>(got);
+  }
+  close(fd);
+  if (done != size) {
+    data.clear();
+    errno = saved;
+    return ReadStatus::kReadFailed;
+  }
+  return ReadStatus::kOk;
+}
+
+std::string LastErrorText() { return std::strerror(errno); }
+
+}  // namespace trh2avd

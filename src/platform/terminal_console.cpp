@@ -1,0 +1,87 @@
+#include "platform/terminal_console.h"
+
+#include <cerrno>
+#include <clocale>
+#include <strings.h>
+
+#include <langinfo.h>
+
+namespace trh2avd {
+namespace {
+
+// Codesets that take the CP932 bytes as they are: Shift-JIS itself, and the
+// plain ASCII of the C/POSIX locale, where nothing better can be shown.
+bool TakesRawBytes(std::string_view codeset) {
+  static constexpr std::string_view kRaw[] = {"SHIFT_JIS", "SHIFT-JIS", "SJIS",     "CP932",
+                                               "WINDOWS-31J", "MS_KANJI", "ANSI_X3.4-1968",
+                                               "US-ASCII",  "ASCII"};
+  for (std::string_view raw : kRaw) {
+    if (codeset.size() == raw.size() &&
+        strncasecmp(codeset.data(), raw.data(), raw.size()) == 0) {
+      return true;
+    }
+  }
+  return codeset.empty();
+}
+
+// A double-byte character that has no mapping is shown as one "?"; a lone
+// lead byte (say before a line feed) gives up only itself.
+size_t UnmappedSequenceLength(const char* at, size_t left) {
+  const auto lead = static_cast<unsigned char>(at[0]);
+  if (left < 2 || !((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC))) return 1;
+  const auto trail = static_cast<unsigned char>(at[1]);
+  return (trail >= 0x40 && trail <= 0xFC && trail != 0x7F) ? 2 : 1;
+}
+
+}  // namespace
+
+TerminalConsole::TerminalConsole(std::FILE* out, std::string_view codeset) : out_(out) {
+  if (!TakesRawBytes(codeset)) {
+    converter_ = iconv_open(std::string(codeset).c_str(), "CP932");
+  }
+}
+
+TerminalConsole::~TerminalConsole() {
+  if (converter_ != reinterpret_cast<iconv_t>(-1)) iconv_close(converter_);
+  std::fflush(out_);
+}
+
+std::string TerminalConsole::LocaleCodeset() {
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr ? codeset : "";
+}
+
+void TerminalConsole::Write(std::string_view cp932) {
+  if (converter_ == reinterpret_cast<iconv_t>(-1)) {
+    std::fwrite(cp932.data(), 1, cp932.size(), out_);
+  } else {
+    WriteTranscoded(cp932);
+  }
+  // Messages are few and the user watches them arrive; never hold them back.
+  std::fflush(out_);
+}
+
+void TerminalConsole::WriteTranscoded(std::string_view cp932) {
+  converted_.resize(cp932.size() * 4 + 16);
+  char* in = const_cast<char*>(cp932.data());
+  size_t in_left = cp932.size();
+  char* out = converted_.data();
+  size_t out_left = converted_.size();
+  iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+  while (in_left > 0) {
+    if (iconv(converter_, &in, &in_left, &out, &out_left) != static_cast<size_t>(-1)) break;
+    if (errno == E2BIG) break;  // cannot happen with four output bytes per input byte
+    // A sequence without a mapping: show "?" and go on behind it.
+    const size_t skip = UnmappedSequenceLength(in, in_left);
+    in += skip;
+    in_left -= skip;
+    if (out_left > 0) {
+      *out++ = '?';
+      --out_left;
+    }
+  }
+  std::fwrite(converted_.data(), 1, converted_.size() - out_left, out_);
+}
+
+}  // namespace trh2avd

@@ -1,0 +1,205 @@
+#include "archive/archive_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "archive/archive_reader.h"
+#include "common/bytes.h"
+#include "support/temp_dir.h"
+
+namespace trh2avd {
+namespace {
+
+using test::Bytes;
+using test::ReadFileBytes;
+using test::TempDir;
+
+std::string StoredName(const std::string& name) {
+  const auto field = MakeEntryName(name);
+  return reinterpret_cast<const char*>(field.data());
+}
+
+struct Entry {
+  std::string name;
+  std::vector<uint8_t> data;
+};
+
+class ArchiveWriterTest : public ::testing::Test {
+ protected:
+  // Writes the entries in order and reads the finished archive back.
+  ArchiveContents Build(const std::vector<Entry>& entries) {
+    ArchiveWriter writer(console_);
+    EXPECT_TRUE(writer.BeginArchive(dir_.Folder()));
+    for (const Entry& e : entries) EXPECT_EQ(writer.AddArchiveEntry(e.name, e.data), &e - &entries[0] + 1);
+    ArchiveHeader header = MakeArchiveHeader();
+    EXPECT_TRUE(writer.FinishArchive(ArchivePath(), header));
+    file_ = ReadFileBytes(ArchivePath());
+    ArchiveContents contents;
+    std::string error;
+    EXPECT_TRUE(ReadArchive(file_, contents, error)) << error;
+    return contents;
+  }
+  std::string ArchivePath() const { return dir_.Folder() + "ZOD298.AVD"; }
+
+  TempDir dir_;
+  CapturingConsole console_;
+  std::vector<uint8_t> file_;
+};
+
+TEST_F(ArchiveWriterTest, EmptyArchiveIsTheHeaderAlone) {
+  Build({});
+  ASSERT_EQ(file_.size(), 64u);
+  const std::vector<uint8_t> expected = {
+      'P', 'L', 'U', 'M', 'E', 'X', 0, 0, 0x4D, 0x06, 2, 0, 0, 0, 16, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      0x82, 0xC6, 0x82, 0xE7, 0x82, 0xA2, 0x82, 0xA0, 0x82, 0xF1, 0x82, 0xAE, 0x82, 0xE9, 0x83, 0x6E,
+      0x81, 0x5B, 0x83, 0x67, 0x82, 0x51, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(file_, expected);
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "tmp.dat"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "ZOD298.AVD.part"));
+  EXPECT_EQ(console_.Text(), "");
+}
+
+TEST_F(ArchiveWriterTest, OneEntryStartsRightAfterItsRecord) {
+  const ArchiveContents a = Build({{"sample.dat", Bytes("hello hello hello hello")}});
+  ASSERT_EQ(a.Directory.size(), 1u);
+  EXPECT_EQ(GetU16LE(a.Header, 12), 1);
+  EXPECT_EQ(a.Names[0], "SAMPLE.DAT");
+  EXPECT_EQ(a.Directory[0].DataOffset, 96u);
+  EXPECT_EQ(a.Directory[0].UnpackedSize, 23u);
+  EXPECT_EQ(a.Directory[0].Type, 2u);
+  EXPECT_EQ(file_.size(), 96u + a.Directory[0].PackedSize);
+  EXPECT_EQ(a.Data[0], Bytes("hello hello hello hello"));
+}
+
+TEST_F(ArchiveWriterTest, DataKeepsOrderOfAdditionWhileDirectoryIsSorted) {
+  std::vector<uint8_t> big(200000);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>((i * 7919) >> 3);
+  const std::vector<Entry> entries = {
+      {"SEEN010.TXT", Bytes("ten")},  {"\x82\xA0.DAT", Bytes("kana")}, {"A_B", Bytes("underscore")},
+      {"SEEN001.TXT", big},           {"AB", Bytes("plain")},          {"empty", {}},
+  };
+  const ArchiveContents a = Build(entries);
+  EXPECT_EQ(a.Names, (std::vector<std::string>{"AB", "A_B", "EMPTY", "SEEN001.TXT", "SEEN010.TXT", "\x82\xA0.DAT"}));
+
+  // Data in order of addition, back to back, the first right after the directory.
+  uint32_t expected_offset = 64 + 32 * 6;
+  for (const Entry& e : entries) {
+    const auto it = std::find(a.Names.begin(), a.Names.end(), StoredName(e.name));
+    ASSERT_NE(it, a.Names.end());
+    const size_t i = static_cast<size_t>(it - a.Names.begin());
+    EXPECT_EQ(a.Directory[i].DataOffset, expected_offset) << e.name;
+    EXPECT_EQ(a.Data[i], e.data) << e.name;
+    expected_offset += a.Directory[i].PackedSize;
+  }
+  EXPECT_EQ(file_.size(), expected_offset);
+}
+
+TEST_F(ArchiveWriterTest, EqualNamesStayInOrderOfAddition) {
+  const ArchiveContents a = Build({{"b", Bytes("1")}, {"same", Bytes("first")}, {"a", Bytes("2")}, {"SAME", Bytes("second")}});
+  EXPECT_EQ(a.Names, (std::vector<std::string>{"A", "B", "SAME", "SAME"}));
+  EXPECT_EQ(a.Data[2], Bytes("first"));
+  EXPECT_EQ(a.Data[3], Bytes("second"));
+}
+
+TEST_F(ArchiveWriterTest, NamesAreCutToFifteenBytesAndOnlyAsciiLettersChange) {
+  const ArchiveContents a = Build({{"abcdefghijklmnopqrstuvwxyz", Bytes("x")}, {"\x83\x61\x82\x61x.pdt", Bytes("y")}});
+  EXPECT_EQ(a.Names[0], "ABCDEFGHIJKLMNO");
+  EXPECT_EQ(a.Names[1], "\x83\x41\x82\x41X.PDT");
+}
+
+TEST_F(ArchiveWriterTest, EmptyEntryIsStoredAsPackedEmptyData) {
+  const ArchiveContents a = Build({{"EMPTY", {}}});
+  EXPECT_EQ(a.Directory[0].UnpackedSize, 0u);
+  EXPECT_GT(a.Directory[0].PackedSize, 0u);
+  EXPECT_TRUE(a.Data[0].empty());
+}
+
+TEST_F(ArchiveWriterTest, IncompressibleEntryLargerThanTheCopyChunkSurvives) {
+  std::vector<uint8_t> noise(0x100000 + 1);
+  uint32_t state = 12345;
+  for (uint8_t& b : noise) {
+    state = state * 1103515245 + 12345;
+    b = static_cast<uint8_t>(state >> 24);
+  }
+  const ArchiveContents a = Build({{"NOISE", noise}});
+  EXPECT_GT(a.Directory[0].PackedSize, noise.size());
+  EXPECT_EQ(a.Data[0], noise);
+}
+
+TEST_F(ArchiveWriterTest, AddFileToArchiveNamesTheEntryAfterTheFile) {
+  dir_.Write("data/Some_Long_File_Name.bin", "contents");
+  dir_.Write("data/empty.txt", "");
+  ArchiveWriter writer(console_);
+  ASSERT_TRUE(writer.BeginArchive(dir_.Folder()));
+  writer.AddFileToArchive(dir_.Folder() + "data/Some_Long_File_Name.bin");
+  writer.AddFileToArchive(dir_.Folder() + "data/empty.txt");
+  writer.AddFileToArchive(dir_.Folder() + "data/missing.bin");  // skipped quietly
+  writer.AddFileToArchive(dir_.Folder() + "data");              // a folder: skipped quietly
+  ASSERT_EQ(writer.Directory().size(), 2u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(writer.Directory()[0].Name.data())), "SOME_LONG_FILE_");
+  EXPECT_EQ(writer.Directory()[1].UnpackedSize, 0u);
+  EXPECT_EQ(console_.Text(), "");
+}
+
+TEST_F(ArchiveWriterTest, BeginFailsWhenTheTemporaryFileCannotBeCreated) {
+  std::filesystem::create_directory(dir_.Path() / "tmp.dat");
+  ArchiveWriter writer(console_);
+  EXPECT_FALSE(writer.BeginArchive(dir_.Folder()));
+}
+
+TEST_F(ArchiveWriterTest, FailedArchiveWriteKeepsTheEarlierArchiveAndReportsIt) {
+  dir_.Write("ZOD298.AVD", "earlier good archive");
+  std::filesystem::create_directory(dir_.Path() / "ZOD298.AVD.part");  // cannot be opened for writing
+  ArchiveWriter writer(console_);
+  ASSERT_TRUE(writer.BeginArchive(dir_.Folder()));
+  writer.AddArchiveEntry("A", Bytes("data"));
+  ArchiveHeader header = MakeArchiveHeader();
+  EXPECT_FALSE(writer.FinishArchive(ArchivePath(), header));
+  EXPECT_EQ(ReadFileBytes(ArchivePath()), Bytes("earlier good archive"));
+  EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "tmp.dat"));
+  EXPECT_NE(console_.Text().find("ZOD298.AVD.part"), std::string::npos) << console_.Text();
+}
+
+TEST_F(ArchiveWriterTest, VanishedTemporaryDataIsAFailureNotAnEmptyArchive) {
+  ArchiveWriter writer(console_);
+  ASSERT_TRUE(writer.BeginArchive(dir_.Folder()));
+  writer.AddArchiveEntry("A", Bytes("data that will be lost"));
+  std::filesystem::remove(dir_.Path() / "tmp.dat");
+  ArchiveHeader header = MakeArchiveHeader();
+  EXPECT_FALSE(writer.FinishArchive(ArchivePath(), header));
+  EXPECT_FALSE(std::filesystem::exists(ArchivePath()));
+  EXPECT_FALSE(std::filesystem::exists(ArchivePath() + ".part"));
+  EXPECT_NE(console_.Text().find("tmp.dat"), std::string::npos);
+}
+
+TEST_F(ArchiveWriterTest, FullDiskWhileCollectingIsAFailure) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  // The collected data goes to a device that refuses every write.
+  std::filesystem::create_symlink("/dev/full", dir_.Path() / "tmp.dat");
+  ArchiveWriter full_writer(console_);
+  ASSERT_TRUE(full_writer.BeginArchive(dir_.Folder()));
+  std::vector<uint8_t> data(100000, 1);
+  full_writer.AddArchiveEntry("A", data);
+  ArchiveHeader header = MakeArchiveHeader();
+  EXPECT_FALSE(full_writer.FinishArchive(ArchivePath(), header));
+  EXPECT_FALSE(std::filesystem::exists(ArchivePath()));
+  EXPECT_NE(console_.Text().find("Cannot write"), std::string::npos) << console_.Text();
+}
+
+TEST_F(ArchiveWriterTest, EntryBeyondTheDirectoryCapacityIsRefusedAndTheRestWritten) {
+  ArchiveWriter writer(console_);
+  ASSERT_TRUE(writer.BeginArchive(dir_.Folder()));
+  const std::vector<uint8_t> one = {1};
+  for (size_t i = 0; i < kMaxArchiveEntries; ++i) writer.AddArchiveEntry("E", one);
+  EXPECT_EQ(console_.Text(), "");
+  EXPECT_EQ(writer.AddArchiveEntry("ONE_TOO_MANY", one), ArchiveWriter::kEntryRefused);
+  EXPECT_NE(console_.Text().find("ONE_TOO_MANY"), std::string::npos) << console_.Text();
+  ArchiveHeader header = MakeArchiveHeader();
+  ASSERT_TRUE(writer.FinishArchive(ArchivePath(), header));
+  EXPECT_EQ(GetU16LE(header, 12), 65535);
+}
+
+}  // namespace
+}  // namespace trh2avd

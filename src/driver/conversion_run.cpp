@@ -5,6 +5,7 @@
 #include "common/cp932_text.h"
 #include "driver/data_folder.h"
 #include "platform/directory_scan.h"
+#include "scenario/scenario_stage.h"
 
 namespace trh2avd {
 
@@ -35,6 +36,13 @@ RunOutcome ConversionRun::Run() {
   console_.Write(kConverting);
 
   DirectoryScan scan;
+  ScenarioStage scenarios(console_, scan, archive);
+  scenarios.CollectScenarioFiles(GameFolder);
+  scenarios.ConvertScenarioFiles(GameFolder);
+  // A script that could not be translated stops everything: no archive,
+  // and "tmp.dat" stays behind with the scenarios done so far.
+  if (scenarios.ConversionFailed()) return RunOutcome::kScenarioFailed;
+
   AddDirectoryToArchive(ConverterFolder + "DATA/*.*", scan, archive);
 
   if (!archive.FinishArchive(ConverterFolder + kArchiveName, HeaderBuffer)) {

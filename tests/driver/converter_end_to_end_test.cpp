@@ -18,24 +18,7 @@ using test::ReadFileBytes;
 using test::RunConverter;
 using test::TempDir;
 
-// Everything printed up to the answer of the folder prompt.
-std::string Preamble() {
-  return std::string(kBannerTitle) + "Version 0.68  " + kVersionNotice + "\n\n" + std::string(kBannerInstalled) +
-         std::string(kBannerChooseFolder) + std::string(kFolderDialogTitle) + ": \n";
-}
-
-class ConverterEndToEndTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::filesystem::create_directories(converter_);
-    std::filesystem::create_directories(game_);
-  }
-  bool Exists(const char* name) const { return std::filesystem::exists(converter_ / name); }
-
-  TempDir dir_;
-  std::filesystem::path converter_ = dir_.Path() / "converter";
-  std::filesystem::path game_ = dir_.Path() / "game";
-};
+class ConverterEndToEndTest : public test::ConverterFolders {};
 
 TEST_F(ConverterEndToEndTest, WritesEveryDataFileIntoTheArchive) {
   dir_.Write("converter/DATA/b.dat", "second file, second file, second file");
@@ -43,15 +26,13 @@ TEST_F(ConverterEndToEndTest, WritesEveryDataFileIntoTheArchive) {
   dir_.Write("converter/DATA/empty", "");
   std::filesystem::create_directories(converter_ / "DATA" / "folder");
 
-  const auto run = RunConverter(converter_, game_.string() + "\n");
-  EXPECT_EQ(run.out, Preamble() + std::string(kConverting) + std::string(kFinished) + std::string(kPressAnyKey));
+  const auto run = Convert();
+  EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kConverting) + std::string(kFinished) + std::string(kPressAnyKey));
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_FALSE(Exists("tmp.dat"));
-  EXPECT_FALSE(Exists("ZOD298.AVD.part"));
+  EXPECT_FALSE(ConverterHas("tmp.dat"));
+  EXPECT_FALSE(ConverterHas("ZOD298.AVD.part"));
 
-  ArchiveContents archive;
-  std::string error;
-  ASSERT_TRUE(ReadArchive(ReadFileBytes(converter_ / "ZOD298.AVD"), archive, error)) << error;
+  const ArchiveContents archive = ReadWrittenArchive();
   EXPECT_EQ(archive.Names, (std::vector<std::string>{"A_LONG_DATA_FIL", "B.DAT", "EMPTY"}));
   EXPECT_EQ(archive.Data[0], Bytes(std::string(5000, 'z')));
   EXPECT_EQ(archive.Data[1], Bytes("second file, second file, second file"));
@@ -63,7 +44,7 @@ TEST_F(ConverterEndToEndTest, WritesEveryDataFileIntoTheArchive) {
 
 TEST_F(ConverterEndToEndTest, MissingDataFolderStillWritesTheArchive) {
   const auto run = RunConverter(converter_, std::string("'").append(game_.string()).append("'\n"));
-  EXPECT_EQ(run.out, Preamble() + std::string(kConverting) + std::string(kFinished) + std::string(kPressAnyKey));
+  EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kConverting) + std::string(kFinished) + std::string(kPressAnyKey));
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(std::filesystem::file_size(converter_ / "ZOD298.AVD"), 64u);
 }
@@ -73,30 +54,30 @@ TEST_F(ConverterEndToEndTest, CancelledChoiceCreatesNoFile) {
        std::vector<std::string>{"\n", "", "/no/such/folder\n", (dir_.Path() / "a_file").string() + "\n"}) {
     dir_.Write("a_file", "not a folder");
     const auto run = RunConverter(converter_, answer);
-    EXPECT_EQ(run.out, Preamble() + std::string(kCancelled) + std::string(kPressAnyKey)) << answer;
+    EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kCancelled) + std::string(kPressAnyKey)) << answer;
     EXPECT_EQ(run.exit_status, 1) << answer;
-    EXPECT_FALSE(Exists("tmp.dat")) << answer;
-    EXPECT_FALSE(Exists("ZOD298.AVD")) << answer;
+    EXPECT_FALSE(ConverterHas("tmp.dat")) << answer;
+    EXPECT_FALSE(ConverterHas("ZOD298.AVD")) << answer;
   }
 }
 
 TEST_F(ConverterEndToEndTest, UnwritableConverterFolderFailsBeforeAnyStage) {
   std::filesystem::create_directory(converter_ / "tmp.dat");  // cannot be created as a file, even by root
-  const auto run = RunConverter(converter_, game_.string() + "\n");
-  EXPECT_EQ(run.out, Preamble() + std::string(kArchiveFailed) + std::string(kPressAnyKey));
+  const auto run = Convert();
+  EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kArchiveFailed) + std::string(kPressAnyKey));
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_FALSE(Exists("ZOD298.AVD"));
+  EXPECT_FALSE(ConverterHas("ZOD298.AVD"));
 }
 
 TEST_F(ConverterEndToEndTest, FailedArchiveWriteIsReportedAsAFailure) {
   dir_.Write("converter/DATA/a.dat", "data");
   std::filesystem::create_directory(converter_ / "ZOD298.AVD.part");
-  const auto run = RunConverter(converter_, game_.string() + "\n");
-  EXPECT_EQ(run.out, Preamble() + std::string(kConverting) + "********** Cannot create " + converter_.string() +
+  const auto run = Convert();
+  EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kConverting) + "********** Cannot create " + converter_.string() +
                          "/ZOD298.AVD.part : Is a directory\n" + std::string(kArchiveFailed) +
                          std::string(kPressAnyKey));
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_FALSE(Exists("ZOD298.AVD"));
+  EXPECT_FALSE(ConverterHas("ZOD298.AVD"));
 }
 
 TEST_F(ConverterEndToEndTest, Utf8LocaleShowsTheMessagesInUtf8) {

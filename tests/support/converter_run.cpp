@@ -6,6 +6,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/cp932_text.h"
+#include "driver/conversion_run.h"
+
 namespace trh2avd::test {
 
 ConverterResult RunConverter(const std::filesystem::path& converter_folder, const std::string& stdin_text,
@@ -30,6 +33,31 @@ ConverterResult RunConverter(const std::filesystem::path& converter_folder, cons
   std::filesystem::remove(input);
   std::filesystem::remove(output);
   return result;
+}
+
+std::string ConverterPreamble() {
+  return std::string(kBannerTitle) + "Version 0.68  " + kVersionNotice + "\n\n" + std::string(kBannerInstalled) +
+         std::string(kBannerChooseFolder) + std::string(kFolderDialogTitle) + ": \n";
+}
+
+void ConverterFolders::SetUp() {
+  std::filesystem::create_directories(converter_);
+  std::filesystem::create_directories(game_);
+}
+
+ArchiveContents ConverterFolders::ReadWrittenArchive() const {
+  ArchiveContents archive;
+  std::string error;
+  EXPECT_TRUE(ReadArchive(ReadFileBytes(converter_ / "ZOD298.AVD"), archive, error)) << error;
+  return archive;
+}
+
+std::vector<uint8_t> ConverterFolders::Entry(const ArchiveContents& archive, const std::string& name) const {
+  for (size_t i = 0; i < archive.Names.size(); ++i) {
+    if (archive.Names[i] == name) return archive.Data[i];
+  }
+  ADD_FAILURE() << "no entry " << name;
+  return {};
 }
 
 }  // namespace trh2avd::test

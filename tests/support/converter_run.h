@@ -3,8 +3,13 @@
 // folder of its own (so the archive and DATA live there), the game folder's
 // path on standard input, the C locale so standard output is CP932 bytes.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
+
+#include "archive/archive_reader.h"
+#include "support/temp_dir.h"
 
 namespace trh2avd::test {
 
@@ -16,5 +21,24 @@ struct ConverterResult {
 // Copies the binary into `converter_folder` (once) and runs it there.
 ConverterResult RunConverter(const std::filesystem::path& converter_folder, const std::string& stdin_text,
                              const std::string& locale = "C");
+
+// Everything the converter prints up to the answer of its folder prompt.
+std::string ConverterPreamble();
+
+// A converter folder and a game folder side by side in a fresh folder.
+class ConverterFolders : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  bool ConverterHas(const char* name) const { return std::filesystem::exists(converter_ / name); }
+  ConverterResult Convert() { return RunConverter(converter_, game_.string() + "\n"); }
+  // The written archive, read back whole; fails the test when it is damaged.
+  ArchiveContents ReadWrittenArchive() const;
+  // The restored data of one entry; fails the test when there is none.
+  std::vector<uint8_t> Entry(const ArchiveContents& archive, const std::string& name) const;
+
+  TempDir dir_;
+  std::filesystem::path converter_ = dir_.Path() / "converter";
+  std::filesystem::path game_ = dir_.Path() / "game";
+};
 
 }  // namespace trh2avd::test

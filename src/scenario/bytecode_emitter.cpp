@@ -1,0 +1,123 @@
+#include "scenario/bytecode_emitter.h"
+
+#include <array>
+
+#include "common/bytes.h"
+
+namespace trh2avd {
+namespace {
+
+// "TPC32", then 0x01 at 40, 80, 85 and 90; the length field at 95-98.
+constexpr std::array<uint8_t, kScenarioHeaderSize> MakeHeaderTemplate() {
+  std::array<uint8_t, kScenarioHeaderSize> header{};
+  header[0] = 'T';
+  header[1] = 'P';
+  header[2] = 'C';
+  header[3] = '3';
+  header[4] = '2';
+  header[40] = header[80] = header[85] = header[90] = 0x01;
+  return header;
+}
+constexpr auto kHeaderTemplate = MakeHeaderTemplate();
+
+}  // namespace
+
+BytecodeEmitter::BytecodeEmitter(Console& console) : console_(console) {
+  OutBuffer.reserve(kOutBufferLimit);
+  InBuffer.reserve(kOutBufferLimit);
+}
+
+void BytecodeEmitter::ResetOutput() {
+  OutBuffer.assign(kHeaderTemplate.begin(), kHeaderTemplate.end());
+  JumpFixups.clear();
+  InPos = 0;
+}
+
+uint8_t BytecodeEmitter::InByte() { return ByteAt(InPos++); }
+
+uint16_t BytecodeEmitter::InWord() {
+  const uint16_t value = static_cast<uint16_t>(ByteAt(InPos) << 8 | ByteAt(InPos + 1));
+  InPos += 2;
+  return value;
+}
+
+uint32_t BytecodeEmitter::InTriple() {
+  const uint32_t value = uint32_t{ByteAt(InPos)} << 16 | uint32_t{ByteAt(InPos + 1)} << 8 | ByteAt(InPos + 2);
+  InPos += 3;
+  return value;
+}
+
+std::string_view BytecodeEmitter::InString() {
+  const size_t start = std::min(InPos, InBuffer.size());
+  size_t end = start;
+  while (end < InBuffer.size() && InBuffer[end] != 0) ++end;
+  InPos = end + 1;
+  return {reinterpret_cast<const char*>(InBuffer.data()) + start, end - start};
+}
+
+int32_t BytecodeEmitter::VariableOperand() {
+  const uint8_t bank = InByte();
+  const int32_t index = InWord();
+  return bank == 2 ? index + 1000 : index;
+}
+
+Value BytecodeEmitter::ValueOperand() {
+  const uint32_t triple = InTriple();
+  if (triple < 0x10000) return {false, static_cast<int32_t>(triple)};
+  if (triple <= 0x1FFFF) return {true, static_cast<int32_t>(triple & 0xFFFF)};
+  return {true, static_cast<int32_t>((triple + 1000) & 0xFFFF)};
+}
+
+void BytecodeEmitter::CheckLimit(const char* operation) {
+  if (OutBuffer.size() > kOutBufferLimit) {
+    console_.Print("Error : OutBuffer overflow @ %s\n", operation);
+  }
+}
+
+void BytecodeEmitter::OutByte(int32_t value) {
+  OutBuffer.push_back(static_cast<uint8_t>(value));
+  CheckLimit("OutByte");
+}
+
+void BytecodeEmitter::OutInt(int32_t value) {
+  const auto bits = static_cast<uint32_t>(value);
+  for (int shift = 0; shift < 32; shift += 8) OutBuffer.push_back(static_cast<uint8_t>(bits >> shift));
+  CheckLimit("OutInt");
+}
+
+void BytecodeEmitter::PackNumber(int32_t value, uint8_t variable_flag) {
+  const size_t first = OutBuffer.size();
+  OutBuffer.push_back(0);
+  int32_t rest = value >> 4;  // arithmetic: a negative value never runs out
+  uint8_t count = 1;
+  while (rest != 0 && count < 5) {
+    OutBuffer.push_back(static_cast<uint8_t>(rest));
+    rest >>= 8;
+    ++count;
+  }
+  OutBuffer[first] = static_cast<uint8_t>(variable_flag | count << 4 | (value & 0x0F));
+  CheckLimit("OutNum");
+}
+
+void BytecodeEmitter::OutNum(int32_t value) { PackNumber(value, 0x00); }
+
+void BytecodeEmitter::OutVar(int32_t value) { PackNumber(value, 0x80); }
+
+void BytecodeEmitter::OutStr(std::string_view text) {
+  if (OutBuffer.size() + text.size() + 1 > kOutBufferLimit) {
+    console_.Print("Error : OutBuffer overflow @ OutStr\n");
+  }
+  OutBuffer.insert(OutBuffer.end(), text.begin(), text.end());
+  OutBuffer.push_back(0);
+}
+
+void BytecodeEmitter::OutJump(size_t target) {
+  JumpFixups.push_back({target, OutBuffer.size()});
+  OutInt(0);
+}
+
+void BytecodeEmitter::PatchInt(size_t position, int32_t value) {
+  PutU32LE(OutBuffer, position, static_cast<uint32_t>(value));
+}
+
+}  // namespace trh2avd

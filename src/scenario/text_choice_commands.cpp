@@ -1,0 +1,90 @@
+#include "scenario/text_choice_commands.h"
+
+#include <string>
+
+namespace trh2avd {
+namespace {
+
+// The count of a choice command is one byte.
+constexpr size_t kMaxChoices = 255;
+constexpr int32_t kChoiceVariable = 999;
+
+// Rewrites of double-byte characters the player does not show as they are.
+void AppendTextUnit(std::string& text, uint8_t first, uint8_t second) {
+  if (first == 0x81) {
+    switch (second) {
+      case 0xA1: text += "\x81\x96\x82\x4F\x82\x50"; return;  // ■ → ＊０１
+      case 0x63: text += "\x81\x96\x82\x4F\x82\x51"; return;  // … → ＊０２
+      case 0x79: text += "\x81\x69"; return;                  // 【 → （
+      case 0x7A: text += "\x81\x6A"; return;                  // 】 → ）
+      default: break;
+    }
+  }
+  text += static_cast<char>(first);
+  text += static_cast<char>(second);
+}
+
+}  // namespace
+
+void TranslateText(ScenarioTranslator& t) {
+  const std::string_view text = t.InString();
+  if (text.empty()) return;
+  std::string& converted = t.TextBuffer;
+  converted.clear();
+  for (size_t i = 0; i < text.size(); i += 2) {
+    const auto first = static_cast<uint8_t>(text[i]);
+    if (i + 1 == text.size()) {  // an odd last byte stands alone
+      converted += static_cast<char>(first);
+      break;
+    }
+    const auto second = static_cast<uint8_t>(text[i + 1]);
+    if (first == 0x81 && second == 0x46) {  // ： closes a speaker's name, set in 〔 〕
+      converted += "\x81\x6C";
+      t.OutByte(0xFF);
+      t.OutByte(0x81);
+      t.OutByte(0x6B);
+      t.OutStr(converted);
+      t.OutByte(0x02);
+      t.OutByte(0x01);
+      converted = "\x81\x79\x81\x7A";  // the speech after a name opens with 【】
+      continue;
+    }
+    AppendTextUnit(converted, first, second);
+  }
+  t.OutByte(0xFF);
+  t.OutStr(converted);
+  t.OutByte(0x01);
+}
+
+void TranslateChoice(ScenarioTranslator& t) {
+  t.OutByte(0x58);
+  t.OutByte(0x01);
+  t.OutNum(kChoiceVariable);
+  t.OutByte(0x22);
+  t.OutByte(0x00);
+
+  std::vector<size_t>& targets = t.ChoiceTargets;
+  targets.clear();
+  size_t choices = 0;
+  while (!t.AtScriptEnd() && t.PeekByte() != 0xFF) {
+    const size_t target = t.InWord();
+    const std::string_view text = t.InString();
+    if (++choices > kMaxChoices) continue;  // the count cannot say more
+    targets.push_back(target);
+    t.OutByte(0xFF);
+    t.OutStr(text);
+    t.OutByte(0x00);
+  }
+  ++t.InPos;
+  if (choices > kMaxChoices) {
+    t.console().Print("********** Too many choices : %zu (the first %zu are kept)\n", choices, kMaxChoices);
+  }
+
+  t.OutByte(0x23);
+  t.OutByte(0x1E);
+  t.OutByte(static_cast<int32_t>(targets.size()));
+  t.OutNum(kChoiceVariable);
+  for (size_t target : targets) t.OutJump(target);
+}
+
+}  // namespace trh2avd

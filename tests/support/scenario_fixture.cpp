@@ -1,0 +1,73 @@
+#include "support/scenario_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+
+#include "platform/console.h"
+#include "scenario/scenario_translator.h"
+
+namespace trh2avd::test {
+
+std::vector<uint8_t> Hex(std::string_view text) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '\'') {
+      const size_t end = text.find('\'', i + 1);
+      bytes.insert(bytes.end(), text.begin() + static_cast<long>(i) + 1, text.begin() + static_cast<long>(end));
+      i = end + 1;
+    } else if (std::isxdigit(static_cast<unsigned char>(c))) {
+      bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(text.substr(i, 2)), nullptr, 16)));
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  return bytes;
+}
+
+std::vector<uint8_t> CommandWithString(uint8_t command, std::string_view text) {
+  std::vector<uint8_t> bytes(text.size() + 2, 0);
+  bytes[0] = command;
+  std::copy(text.begin(), text.end(), bytes.begin() + 1);
+  return bytes;
+}
+
+Translation TranslateScript(const std::vector<uint8_t>& script, const std::vector<std::string>& scenario_files) {
+  CapturingConsole console;
+  ScenarioTranslator translator(console);
+  translator.ScenarioFileList = scenario_files;
+  translator.InBuffer = script;
+  translator.TranslateScenario();
+  Translation result;
+  result.scenario.assign(translator.Output().begin(), translator.Output().end());
+  result.code.assign(result.scenario.begin() + 99, result.scenario.end());
+  result.console = console.Text();
+  result.failed = translator.ConversionFailed;
+  return result;
+}
+
+namespace {
+std::string HexText(const std::vector<uint8_t>& bytes) {
+  std::string text;
+  char byte[4];
+  for (uint8_t b : bytes) {
+    std::snprintf(byte, sizeof byte, "%02X ", b);
+    text += byte;
+  }
+  return text;
+}
+}  // namespace
+
+void ExpectTranslations(std::initializer_list<ScriptCase> cases, const std::vector<std::string>& scenario_files) {
+  for (const ScriptCase& c : cases) {
+    const Translation t = TranslateScript(Hex(c.script), scenario_files);
+    EXPECT_EQ(HexText(t.code), HexText(Hex(c.code))) << c.what;
+    EXPECT_EQ(t.console, c.console) << c.what;
+    EXPECT_FALSE(t.failed) << c.what;
+  }
+}
+
+}  // namespace trh2avd::test

@@ -1,0 +1,39 @@
+#pragma once
+// Translating small scripts written as hex in the tests.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trh2avd::test {
+
+// "0B 30 'NO' 00": hex bytes, with text in single quotes taken as it is.
+std::vector<uint8_t> Hex(std::string_view text);
+
+// A command byte followed by a NUL-terminated string operand.
+std::vector<uint8_t> CommandWithString(uint8_t command, std::string_view text);
+
+struct Translation {
+  std::vector<uint8_t> scenario;  // header and bytecode
+  std::vector<uint8_t> code;      // bytecode alone
+  std::string console;
+  bool failed = false;
+};
+
+Translation TranslateScript(const std::vector<uint8_t>& script,
+                            const std::vector<std::string>& scenario_files = {});
+
+// A table row: the script, and the bytecode it must give.
+struct ScriptCase {
+  const char* what;
+  const char* script;
+  const char* code;
+  const char* console = "";
+};
+
+// Checks every row, naming the row that fails.
+void ExpectTranslations(std::initializer_list<ScriptCase> cases,
+                        const std::vector<std::string>& scenario_files = {});
+
+}  // namespace trh2avd::test

@@ -62,7 +62,8 @@ class BytecodeEmitter {
   void OutStr(std::string_view text);
   // A jump operand for a source offset, filled in when the script is done.
   void OutJump(size_t target);
-  // Overwrites an operand emitted earlier with OutInt.
+  // Overwrite bytes emitted earlier (a count, a jump operand).
+  void PatchByte(size_t position, uint8_t value) { OutBuffer[position] = value; }
   void PatchInt(size_t position, int32_t value);
 
   size_t OutLen() const { return OutBuffer.size(); }

@@ -44,6 +44,56 @@ TEST_F(ScenarioEndToEndTest, ScriptsBecomeNumberedScenarios) {
   EXPECT_EQ(Entry(archive, "SEEN003.TXT"), Scenario("16 01 11"));
 }
 
+TEST_F(ScenarioEndToEndTest, ScriptUsingEveryCommandByteTranslatesWhole) {
+  // Each command with the bytecode it gives; jumps lead to source offset 0.
+  const std::vector<std::pair<const char*, const char*>> commands = {
+      {"15 01 00 05 00 00 03", "3D 15 13 15 28 47 15 10 29 10 00 00 00 3B 15 10"},
+      {"0B", "3B 20 32 26 01 3B 10 25 01 49 21 32 A0 32 49 22 32 90 15 28 52 21 32 22 32 29 32 00 00 00 "
+             "49 10 20 32 3C 20 32 11 15 28 44 20 32 2C 01 29 19 00 00 00"},
+      {"01 00 00", "1C 00 00 00 00"},
+      {"02 'Main.Sio' 00", "16 01 11"},
+      {"03 00 00 05 00 00 06", "57 15 10 15"},
+      {"05 00 00", "0B 30 59 01 11 4E 4F 00 0B 05 40 11 10 16 01 26 3E"},
+      {"07 00 00 00 01", "16 02 23 3E"},
+      {"08 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01",
+       "3B 29 02 10 3B 2A 02 10 3B 2B 02 10 3B 2C 02 10 3B 2D 02 10 3B 2E 02 10 3B 2F 02 10 3B 20 03 10 3B 21 03 11"},
+      {"09", "16 02 24 3E"},
+      {"0A 'T' 00", "59 01 15 54 00 60 04 10 03 16 10 03 15 00"},
+      {"0C 00 00 00 00", ""},
+      {"14 00 00 05 00 00 03", "3C 15 13"},
+      {"16 00 00 05 00 00 03", "3B 15 13"},
+      {"1E 00 00 01 00 00 00 00 00 00 00 77", "15 28 3B 11 10 29 00 00 00 00 1C 00 00 00 00"},
+      {"1F 00 00 01 00 00 00 00 00 00 00 77", "15 28 3A 11 10 29 00 00 00 00 1C 00 00 00 00"},
+      {"20 00 00 01 00 00 00 00 00 00 00 77", "15 28 46 11 10 29 00 00 00 00 1C 00 00 00 00"},
+      {"21 00 00 01 00 00 00 00 00 00 00 77", "15 28 47 11 10 29 00 00 00 00 1C 00 00 00 00"},
+      {"22 00 00 01 00 00 00 00 00 00 00 77", "15 28 44 11 10 29 00 00 00 00 1C 00 00 00 00"},
+      {"23 00 00 01 00 00 00 00 00 00 00 77", "15 28 45 11 10 29 00 00 00 00 1C 00 00 00 00"},
+      {"28 00 00 'a' 00 FF", "58 01 27 3E 22 00 FF 61 00 00 23 1E 01 27 3E 00 00 00 00"},
+      {"29 00 00 01 00 00 00 00 02 FF", "15 28 3A 11 12 29 00 00 00 00"},
+      {"32 00 07", "0E 01 'BGM_07' 00"},
+      {"33", "0E 10 24 06"},
+      {"34 00 04", "0E 30 'Alarm' 00"},
+      {"35 'x' 00", ""},
+      {"3C 01 00 00 04 B3", "0B 30 0B 22 01 40 11 12 03 'SAT_B012' 00 10 10 2F 18 2F 1D 28 07 10"},
+      {"3D", "0B 30 0B 05 40 11 12"},
+      {"3E 'bg.moe' 00", "0B 30 59 01 11 'BG' 00 0B 05 40 11 12"},
+      {"3F", "0B 30 59 01 11 4E 4F 00 68 01 11 10 10 10 0B 05 2A 00 12"},
+      {"F0 82 A0 00", "FF 82 A0 00 01"},
+  };
+  std::vector<uint8_t> script;
+  std::string code;
+  for (const auto& [source, output] : commands) {
+    const auto bytes = Hex(source);
+    script.insert(script.end(), bytes.begin(), bytes.end());
+    code = code + output + " ";
+  }
+  dir_.Write("game/MES/MAIN.SIO", script);
+  const auto run = Convert();
+  EXPECT_EQ(run.exit_status, 0) << run.out;
+  const ArchiveContents archive = ReadWrittenArchive();
+  EXPECT_EQ(Entry(archive, "SEEN001.TXT"), Scenario(code));
+}
+
 TEST_F(ScenarioEndToEndTest, UnknownCommandWritesNoArchiveAndKeepsTheScenariosSoFar) {
   dir_.Write("game/MES/A.SIO", Hex("01 00 00"));
   dir_.Write("game/MES/B.SIO", Hex("01 00 00 EE"));

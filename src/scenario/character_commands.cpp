@@ -1,0 +1,117 @@
+#include "scenario/character_commands.h"
+
+#include <array>
+#include <cstdio>
+
+#include "scenario/shared_sequences.h"
+
+namespace trh2avd {
+namespace {
+
+constexpr std::array<const char*, 17> CharacterCodes = {
+    "SAT", "AIN", "YUU", "MIN", "CHI", "MAY", "MIO", "KAO", "IZA",
+    "LIS", "NOZ", "YUK", "NAN", "HIT", "MIK", "YUI", "MIA",
+};
+constexpr int kSat = 0, kMio = 6, kIza = 8, kYui = 15;
+
+// This body picture does not exist in the game; the face alone is shown.
+constexpr std::string_view kMissingBody = "MAY_B012";
+
+// Face offset and body offset by the tens digit of P, for MIO and for the
+// other characters with faces. Rows beyond a table are unusual ids.
+struct Rule {
+  int face;  // added to P's units digit
+  int body;  // added to G
+};
+constexpr std::array<Rule, 9> kMioRules = {
+    Rule{0, 1}, {0, 1}, {0, 2}, {20, 3}, {20, 4}, {10, 1}, {10, 3}, {30, 3}, {30, 4}};
+constexpr std::array<Rule, 5> kOtherRules = {Rule{0, 1}, {0, 1}, {20, 2}, {0, 3}, {20, 4}};
+
+std::string Format(const char* format, const char* code, int number) {
+  char name[32];
+  std::snprintf(name, sizeof name, format, code, number);
+  return name;
+}
+
+void EmitPictureEntry(ScenarioTranslator& t, const std::string& name, int32_t x) {
+  t.OutByte(0x03);
+  t.OutStr(name);
+  for (int32_t n : {0, 0, 399, 479}) t.OutNum(n);  // the 400 x 480 region of a character
+  t.OutNum(x);
+  t.OutNum(0);
+}
+
+}  // namespace
+
+CharacterPictures CharacterPicturesFor(int32_t id) {
+  CharacterPictures pictures;
+  pictures.K = id / 10000;
+  pictures.P = (id % 10000) / 100;
+  pictures.G = (id % 100) * 10;
+  if (id < 0 || pictures.K >= static_cast<int>(CharacterCodes.size())) return pictures;
+  pictures.Known = true;
+  const int K = pictures.K, P = pictures.P, G = pictures.G;
+  const int P1 = P / 10, P0 = P % 10;
+  const char* code = CharacterCodes[static_cast<size_t>(K)];
+
+  bool has_face = true;
+  int face = P, body = G;
+  if (K == kSat || K == kYui) {
+    has_face = false;
+    body = P;
+  } else if (K == kIza) {
+    has_face = false;
+    body = P < 10 ? P + 10 : P;
+  } else {
+    const Rule* rules = K == kMio ? kMioRules.data() : kOtherRules.data();
+    const int rule_count = K == kMio ? static_cast<int>(kMioRules.size()) : static_cast<int>(kOtherRules.size());
+    if (P1 < rule_count) {
+      face = P0 + rules[P1].face;
+      body = G + rules[P1].body;
+    } else {
+      pictures.Unusual = true;
+    }
+  }
+  if (has_face) pictures.F = Format("%s_F%02d", code, face);
+  pictures.B = Format("%s_B%03d", code, body);
+  if (pictures.B == kMissingBody || id == 0) pictures.B.clear();
+  return pictures;
+}
+
+void TranslateShowCharacters(ScenarioTranslator& t) {
+  const int slots = t.InByte();
+  int32_t x = 0, step = 0;
+  if (slots == 1) {
+    x = 120;
+  } else if (slots == 2) {
+    step = 240;
+  } else {
+    t.console().Print("********** Bad charactor nums : %d\n", slots);
+  }
+  EmitClearScreen(t);
+  t.OutByte(0x0B);
+  t.OutByte(0x22);
+  const size_t count_position = t.OutLen();
+  t.OutByte(0);
+  t.OutByte(0x40);
+  t.OutNum(1);
+  t.OutNum(2);
+
+  int count = 0;
+  for (int slot = 0; slot < slots; ++slot, x += step) {
+    const int32_t high = t.InWord();
+    const int32_t id = static_cast<int32_t>(static_cast<uint32_t>(high) << 16 | t.InWord());
+    const CharacterPictures pictures = CharacterPicturesFor(id);
+    if (!pictures.Known || pictures.Unusual) {
+      t.console().Print("********** Bad charactor ID : %d (%d %d %d)\n", id, pictures.K, pictures.P, pictures.G);
+    }
+    for (const std::string* name : {&pictures.F, &pictures.B}) {
+      if (name->empty()) continue;
+      EmitPictureEntry(t, *name, x);
+      ++count;
+    }
+  }
+  t.PatchByte(count_position, static_cast<uint8_t>(count));
+}
+
+}  // namespace trh2avd

@@ -1,0 +1,25 @@
+#pragma once
+// Shows one or two characters: each identifier names the character's face
+// (F) and body (B) pictures, placed in the slot's column.
+
+#include <string>
+
+#include "scenario/scenario_translator.h"
+
+namespace trh2avd {
+
+void TranslateShowCharacters(ScenarioTranslator& t);  // 0x3C
+
+// The pictures one identifier names. A slot may have no F picture, no B
+// picture, or (for an identifier without a character) neither.
+struct CharacterPictures {
+  bool Known = false;  // the identifier names a character at all
+  bool Unusual = false;  // P's tens digit is beyond the character's rules
+  int K = 0, P = 0, G = 0;
+  std::string F;  // empty when there is none
+  std::string B;  // empty when there is none
+};
+
+CharacterPictures CharacterPicturesFor(int32_t id);
+
+}  // namespace trh2avd

@@ -1,0 +1,55 @@
+#include "scenario/music_sound_commands.h"
+
+#include <array>
+#include <cstdio>
+
+namespace trh2avd {
+namespace {
+
+constexpr std::array<const char*, 48> SoundEffectNames = {
+    "",                     "800Engine",          "800EngineStart",   "800Start",
+    "Alarm",                "BasketRing",         "BasketRing2",      "BasketDribbleSlow",
+    "BasketDribbleFast",    "CarBreak&Crash&PastCar", "CarEngineFaleStart", "ChikaWing",
+    "CookingCut",           "CookingPlate",       "CookingWash",      "DoorChime",
+    "DoorClose",            "DoorOpen",           "Down",             "EspChika",
+    "EspChikaMax",          "GhorstAppear",       "GhorstErase",      "HandClap001",
+    "HandClap002",          "HandClap003",        "KatanaDokyun",     "Katana_Bihyun",
+    "Katana_Bun",           "Katana_Gakin",       "Knock",            "Knock_Yuuhi",
+    "MiniDoorClose001",     "MiniDoorOpen001",    "MiniEngineFaleStart", "MiniStart",
+    "MiniStart2",           "MioCrash",           "NekoHigh",         "NekoLow",
+    "NekoMid",              "PHS",                "Telephone",        "TelephoneRing",
+    "",                     "",                   "",                 "",
+};
+
+}  // namespace
+
+void TranslateMusic(ScenarioTranslator& t) {
+  char name[16];
+  std::snprintf(name, sizeof name, "BGM_%02u", unsigned{t.InWord()});
+  t.OutByte(0x0E);
+  t.OutByte(0x01);
+  t.OutStr(name);
+}
+
+void TranslateMusicFixed(ScenarioTranslator& t) {
+  t.OutByte(0x0E);
+  t.OutByte(0x10);
+  t.OutNum(100);
+}
+
+void TranslateSoundEffect(ScenarioTranslator& t) {
+  const uint16_t index = t.InWord();
+  const char* name = "";
+  if (index < SoundEffectNames.size()) {
+    name = SoundEffectNames[index];
+  } else {
+    t.console().Print("********** Bad sound effect : %d\n", int{index});
+  }
+  t.OutByte(0x0E);
+  t.OutByte(0x30);
+  t.OutStr(name);
+}
+
+void TranslateIgnoredString(ScenarioTranslator& t) { t.InString(); }
+
+}  // namespace trh2avd

@@ -4,6 +4,8 @@
 #include "archive/archive_writer.h"
 #include "common/cp932_text.h"
 #include "driver/data_folder.h"
+#include "image/cg_conversion.h"
+#include "image/character_conversion.h"
 #include "platform/directory_scan.h"
 #include "scenario/scenario_stage.h"
 
@@ -42,6 +44,11 @@ RunOutcome ConversionRun::Run() {
   // A script that could not be translated stops everything: no archive,
   // and "tmp.dat" stays behind with the scenarios done so far.
   if (scenarios.ConversionFailed()) return RunOutcome::kScenarioFailed;
+
+  CharacterConverter characters(console_, scan, archive);
+  characters.ConvertCharacterFolder(GameFolder);
+  CgConverter cg(console_, scan, archive);
+  cg.ConvertCgFolder(GameFolder, "CG");
 
   AddDirectoryToArchive(ConverterFolder + "DATA/*.*", scan, archive);
 

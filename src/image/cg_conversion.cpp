@@ -1,0 +1,91 @@
+#include "image/cg_conversion.h"
+
+#include "image/decode_report.h"
+
+namespace trh2avd {
+namespace {
+
+constexpr std::string_view kMapEntryName = "CIP_MAP.PDT";
+constexpr size_t kTileSize = 12;
+constexpr size_t kTileFirstRow = 42;
+
+bool IsKeyColour(const uint8_t* pixel) { return pixel[0] == 0 && pixel[1] == 255 && pixel[2] == 0; }
+
+uint8_t Darken(uint32_t value) { return static_cast<uint8_t>(value * 192 / 255); }
+
+}  // namespace
+
+CgConverter::CgConverter(Console& console, DirectoryScan& scan, ArchiveWriter& archive)
+    : console_(console), scan_(scan), archive_(archive) {}
+
+void CgConverter::ConvertCgFolder(const std::string& game_folder, const std::string& sub_folder) {
+  const std::string folder = sub_folder.empty() ? game_folder : game_folder + sub_folder + "/";
+  for (bool found = scan_.FindFirstName(folder + "*.MOE"); found; found = scan_.FindNextName()) {
+    ConvertCgImage(folder + scan_.FoundName());
+  }
+}
+
+void CgConverter::ConvertCgImage(const std::string& path) {
+  const DecodeStatus status = decoder_.DecodeMoePicture(path, picture_);
+  if (status != DecodeStatus::kOk) {
+    ReportDecodeFailure(console_, status, path);
+    return;
+  }
+  const Pdt10Layout layout(picture_.Width, picture_.Height);
+  PrepareEntryBuffer(layout, entry_);
+  const bool has_alpha = ReduceCgPicture(picture_, layout, entry_);
+  const std::string name = PictureEntryName(path);
+  if (name == kMapEntryName) ApplyMapTileStep(layout, entry_);
+  WritePdt10Header(layout, has_alpha, entry_);
+  archive_.AddArchiveEntry(name, std::span(entry_).first(layout.EntryLength(has_alpha)));
+}
+
+bool ReduceCgPicture(const Picture& picture, const Pdt10Layout& layout, std::vector<uint8_t>& entry) {
+  const size_t row_bytes = size_t{picture.Width} * 3;
+  bool has_alpha = false;
+  size_t colour_at = layout.ColourPlaneOffset();
+  size_t alpha_at = layout.AlphaPlaneOffset();
+  for (size_t y = 0; y < layout.HalfHeight; ++y) {
+    const uint8_t* top = picture.Pixels.data() + 2 * y * row_bytes;
+    const uint8_t* bottom = top + row_bytes;
+    for (size_t x = 0; x < layout.HalfWidth; ++x, top += 6, bottom += 6) {
+      uint32_t blue = 0, green = 0, red = 0, opacity = 256;
+      for (const uint8_t* pixel : {top, top + 3, bottom, bottom + 3}) {
+        if (IsKeyColour(pixel)) {
+          // Transparent: contributes nothing to the colour.
+          opacity -= 64;
+          has_alpha = true;
+          continue;
+        }
+        blue += pixel[0];
+        green += pixel[1];
+        red += pixel[2];
+      }
+      PutColour(entry, colour_at, static_cast<uint16_t>((red >> 5) << 11 | (green >> 4) << 5 | blue >> 5));
+      entry[alpha_at] = static_cast<uint8_t>(opacity == 0 ? 0 : opacity - 1);
+      colour_at += 2;
+      alpha_at += 1;
+    }
+  }
+  return has_alpha;
+}
+
+bool ApplyMapTileStep(const Pdt10Layout& layout, std::vector<uint8_t>& entry) {
+  if (layout.HalfWidth < kTileSize || layout.HalfHeight < kTileFirstRow + 2 * kTileSize) return false;
+  for (size_t row = kTileFirstRow; row < kTileFirstRow + kTileSize; ++row) {
+    for (size_t column = 0; column < kTileSize; ++column) {
+      const size_t from = row * layout.HalfWidth + column;
+      const size_t to = (row + kTileSize) * layout.HalfWidth + column;
+      const size_t colour_from = layout.ColourPlaneOffset() + 2 * from;
+      const uint16_t colour = static_cast<uint16_t>(entry[colour_from] | entry[colour_from + 1] << 8);
+      const uint16_t dark = static_cast<uint16_t>(Darken(colour >> 11) << 11 | Darken((colour >> 5) & 0x3F) << 5 |
+                                                  Darken(colour & 0x1F));
+      PutColour(entry, layout.ColourPlaneOffset() + 2 * to, dark);
+      const uint8_t alpha = entry[layout.AlphaPlaneOffset() + from];
+      if (alpha != 0) entry[layout.AlphaPlaneOffset() + to] = Darken(alpha);
+    }
+  }
+  return true;
+}
+
+}  // namespace trh2avd

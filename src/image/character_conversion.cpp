@@ -1,0 +1,109 @@
+#include "image/character_conversion.h"
+
+#include <algorithm>
+
+#include "common/text.h"
+#include "image/decode_report.h"
+
+namespace trh2avd {
+namespace {
+
+constexpr uint8_t kOpaque = 15;
+
+// Channel value c weighted by mask value m: c * 17m / 255, truncated.
+struct WeightTable {
+  std::array<std::array<uint8_t, 256>, kOpaque + 1> weighted{};
+  constexpr WeightTable() {
+    for (uint32_t m = 0; m <= kOpaque; ++m) {
+      for (uint32_t c = 0; c < 256; ++c) weighted[m][c] = static_cast<uint8_t>(c * (17 * m) / 255);
+    }
+  }
+};
+constexpr WeightTable kWeights;
+
+}  // namespace
+
+CharacterConverter::CharacterConverter(Console& console, DirectoryScan& scan, ArchiveWriter& archive)
+    : console_(console), scan_(scan), archive_(archive) {}
+
+std::string ShadowFileName(std::string_view picture_name) {
+  std::string name(picture_name);
+  if (name.size() >= 5 && (name[4] == 'B' || name[4] == 'b')) {
+    StripExtension(name);
+  } else if (name.size() >= 6) {
+    name.resize(6);
+    if (name[5] == '1') name[5] = '0';
+    if (name[5] == '3') name[5] = '2';
+  } else {
+    StripExtension(name);  // too short for the pair rule
+  }
+  return name + "S.SHW";
+}
+
+void CharacterConverter::ConvertCharacterFolder(const std::string& game_folder) {
+  for (bool found = scan_.FindFirstName(game_folder + "CHAR/*.MOE"); found; found = scan_.FindNextName()) {
+    ConvertCharacterImage(game_folder + "CHAR/" + scan_.FoundName(),
+                          game_folder + "SHADOW/" + ShadowFileName(scan_.FoundName()));
+  }
+}
+
+void CharacterConverter::ConvertCharacterImage(const std::string& picture_path, const std::string& shadow_path) {
+  const DecodeStatus status = picture_decoder_.DecodeMoePicture(picture_path, picture_);
+  if (status != DecodeStatus::kOk) {
+    ReportDecodeFailure(console_, status, picture_path);
+    return;
+  }
+  const DecodeStatus shadow_status = shadow_decoder_.DecodeShadowMask(shadow_path, mask_);
+  if (shadow_status == DecodeStatus::kCannotRead) {
+    console_.Print("************** Cannot open %s.SHW", shadow_path.c_str());
+    return;
+  }
+  if (shadow_status != DecodeStatus::kOk) {
+    ReportDecodeFailure(console_, shadow_status, shadow_path);
+    return;
+  }
+  const size_t needed = size_t{picture_.Width} * picture_.Height;
+  if (mask_.Values.size() < needed) {
+    console_.Print("********** Shadow mask too small : %s (%u x %u for a %u x %u picture)\n", shadow_path.c_str(),
+                   mask_.Width, mask_.Height, picture_.Width, picture_.Height);
+    mask_.Values.resize(needed, 0);  // what the mask does not cover is transparent
+  }
+
+  const Pdt10Layout layout(picture_.Width, picture_.Height);
+  PrepareEntryBuffer(layout, entry_);
+  ReduceCharacterPicture(picture_, mask_.Values, layout, entry_);
+  WritePdt10Header(layout, true, entry_);
+  archive_.AddArchiveEntry(PictureEntryName(picture_path), entry_);
+}
+
+void ReduceCharacterPicture(const Picture& picture, const std::vector<uint8_t>& mask, const Pdt10Layout& layout,
+                            std::vector<uint8_t>& entry) {
+  const size_t width = picture.Width;
+  size_t colour_at = layout.ColourPlaneOffset();
+  size_t alpha_at = layout.AlphaPlaneOffset();
+  for (size_t y = 0; y < layout.HalfHeight; ++y) {
+    const uint8_t* top = picture.Pixels.data() + 2 * y * width * 3;
+    const uint8_t* bottom = top + width * 3;
+    const uint8_t* mask_top = mask.data() + 2 * y * width;
+    const uint8_t* mask_bottom = mask_top + width;
+    for (size_t x = 0; x < layout.HalfWidth; ++x, top += 6, bottom += 6, mask_top += 2, mask_bottom += 2) {
+      uint32_t blue = 0, green = 0, red = 0, weight = 0;
+      const std::array<std::pair<const uint8_t*, uint8_t>, 4> block = {
+          std::pair{top, mask_top[0]}, {top + 3, mask_top[1]}, {bottom, mask_bottom[0]}, {bottom + 3, mask_bottom[1]}};
+      for (const auto& [pixel, value] : block) {
+        const auto& weighted = kWeights.weighted[std::min(value, kOpaque)];
+        blue += weighted[pixel[0]];
+        green += weighted[pixel[1]];
+        red += weighted[pixel[2]];
+        weight += 17u * std::min(value, kOpaque);
+      }
+      blue /= 4, green /= 4, red /= 4;
+      PutColour(entry, colour_at, static_cast<uint16_t>((red >> 3) << 11 | (green >> 2) << 5 | blue >> 3));
+      entry[alpha_at] = static_cast<uint8_t>(weight / 4);
+      colour_at += 2;
+      alpha_at += 1;
+    }
+  }
+}
+
+}  // namespace trh2avd

@@ -1,0 +1,109 @@
+#include "image/moe_decoder.h"
+
+#include <array>
+#include <cstring>
+
+#include "common/bytes.h"
+#include "image/run_length.h"
+#include "platform/file_reader.h"
+
+namespace trh2avd {
+namespace {
+
+constexpr std::array<uint8_t, 4> kMagic = {0x4D, 0x4D, 0x44, 0x1A};
+constexpr size_t kMoeHeaderSize = 24;
+constexpr size_t kBytesPerPixel = 3;
+
+// Back-reference bases: rows up in the high byte, pixels left in the low.
+constexpr std::array<uint32_t, 16> kDistanceBases = {0x000, 0x002, 0x004, 0x008, 0x100, 0x102,
+                                                     0x200, 0x202, 0x204, 0x400, 0x402, 0x404,
+                                                     0x800, 0x802, 0x804, 0x1000};
+
+bool PrepareCanvas(uint32_t width, uint32_t height, Picture& picture) {
+  if (uint64_t{width} * height > kMaxPicturePixels) return false;
+  picture.Width = width;
+  picture.Height = height;
+  picture.Pixels.assign(size_t{width} * height * kBytesPerPixel, 0);
+  return true;
+}
+
+// The coded layout. Every stream is read only inside the file; a stream
+// that runs out stops decoding where it is.
+void DecodeCoded(std::span<const uint8_t> file, Picture& picture) {
+  const size_t width = picture.Width;
+  const uint64_t delta_offset = GetU32LE(file, 8);
+  const uint64_t index_offset = GetU32LE(file, 12);
+  const uint64_t index_length = GetU32LE(file, 16);
+
+  std::array<size_t, 16> distance;
+  for (size_t n = 0; n < distance.size(); ++n) {
+    distance[n] = ((kDistanceBases[n] >> 8) * width + (kDistanceBases[n] & 0xFF)) & ~size_t{1};
+  }
+
+  const uint64_t size = file.size();
+  uint64_t flag_pos = kMoeHeaderSize;
+  uint8_t flag_mask = 0x80;
+  uint64_t delta_pos = kMoeHeaderSize + delta_offset;
+  uint64_t index_pos = kMoeHeaderSize + index_offset;
+  const uint64_t palette = index_pos + index_length;
+  const size_t groups = width / 4;
+  std::vector<uint8_t> code_row(groups, 0);
+  uint8_t* pixels = picture.Pixels.data();
+
+  for (size_t y = 0; y < picture.Height; ++y) {
+    // Rows start at whole rows of Width pixels, also when Width is no
+    // multiple of 4: the distances count such rows.
+    size_t out = y * width;
+    for (size_t g = 0; g < groups; ++g) {
+      if (flag_pos >= size) return;
+      const bool changed = (file[flag_pos] & flag_mask) != 0;
+      flag_mask >>= 1;
+      if (flag_mask == 0) {
+        flag_mask = 0x80;
+        ++flag_pos;
+      }
+      if (changed) {
+        if (delta_pos >= size) return;
+        code_row[g] ^= file[delta_pos++];
+      }
+      const uint8_t code = code_row[g];
+      for (const uint8_t nibble : {static_cast<uint8_t>(code >> 4), static_cast<uint8_t>(code & 0x0F)}) {
+        for (int i = 0; i < 2; ++i, ++out) {
+          uint8_t* target = pixels + out * kBytesPerPixel;
+          if (nibble != 0) {
+            if (out < distance[nibble]) return;
+            std::memcpy(target, target - distance[nibble] * kBytesPerPixel, kBytesPerPixel);
+          } else {
+            if (index_pos >= palette || index_pos >= size) return;
+            const uint64_t entry = palette + uint64_t{file[index_pos++]} * kBytesPerPixel;
+            if (entry + kBytesPerPixel > size) return;
+            std::memcpy(target, file.data() + entry, kBytesPerPixel);
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+DecodeStatus DecodeMoeData(std::span<const uint8_t> file, Picture& picture) {
+  if (file.size() < 4) return DecodeStatus::kUndecodable;
+  const bool coded = std::equal(kMagic.begin(), kMagic.end(), file.begin());
+  if (coded) {
+    if (file.size() < kMoeHeaderSize) return DecodeStatus::kUndecodable;
+    if (!PrepareCanvas(GetU16LE(file, 4), GetU16LE(file, 6), picture)) return DecodeStatus::kTooLarge;
+    DecodeCoded(file, picture);
+  } else {
+    if (!PrepareCanvas(GetU16LE(file, 0), GetU16LE(file, 2), picture)) return DecodeStatus::kTooLarge;
+    DecodeRunRecords(file, 4, picture.Pixels, kBytesPerPixel);
+  }
+  return DecodeStatus::kOk;
+}
+
+DecodeStatus MoeDecoder::DecodeMoePicture(const std::string& path, Picture& picture) {
+  if (ReadWholeFile(path, file_) != ReadStatus::kOk) return DecodeStatus::kCannotRead;
+  return DecodeMoeData(file_, picture);
+}
+
+}  // namespace trh2avd

@@ -1,0 +1,33 @@
+#pragma once
+// The game's ".MOE" pictures, in either of their two layouts: the coded
+// one (flag bits, per-row codes, back-references and a palette) and the
+// plain run-length one.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "image/picture.h"
+
+namespace trh2avd {
+
+enum class DecodeStatus {
+  kOk,           // decoded (a damaged stream stops early; what was written is kept)
+  kCannotRead,   // missing or unreadable
+  kUndecodable,  // too short for its layout
+  kTooLarge,     // more pixels than a picture may have
+};
+
+// Decodes a whole file's bytes into `picture`, whose buffer is reused.
+DecodeStatus DecodeMoeData(std::span<const uint8_t> file, Picture& picture);
+
+class MoeDecoder {
+ public:
+  DecodeStatus DecodeMoePicture(const std::string& path, Picture& picture);
+
+ private:
+  std::vector<uint8_t> file_;
+};
+
+}  // namespace trh2avd

@@ -1,0 +1,30 @@
+#include "image/pdt10_entry.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/bytes.h"
+#include "common/text.h"
+
+namespace trh2avd {
+
+void PrepareEntryBuffer(const Pdt10Layout& layout, std::vector<uint8_t>& entry) {
+  entry.assign(layout.EntryLength(true), 0);
+}
+
+void WritePdt10Header(const Pdt10Layout& layout, bool has_alpha, std::span<uint8_t> entry) {
+  std::fill(entry.begin(), entry.begin() + kPdt10HeaderSize, 0);
+  std::memcpy(entry.data(), "PDT10", 5);
+  PutU32LE(entry, 12, layout.FullWidth);
+  PutU32LE(entry, 16, layout.FullHeight);
+  PutU32LE(entry, 28, has_alpha ? static_cast<uint32_t>(2 * layout.Count) : 0);
+}
+
+std::string PictureEntryName(std::string_view path) {
+  std::string name(LastPathComponent(path));
+  StripExtension(name);
+  StrUpper(name);
+  return name + ".PDT";
+}
+
+}  // namespace trh2avd

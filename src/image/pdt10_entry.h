@@ -1,0 +1,50 @@
+#pragma once
+// The half-size pictures the player shows: a 32-byte header, a plane of
+// RGB565 values and, for pictures with transparent parts, a plane of
+// opacities, both of (width / 2) x (height / 2) values.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trh2avd {
+
+inline constexpr size_t kPdt10HeaderSize = 32;
+
+// Sizes of the entry of a FullWidth x FullHeight picture.
+struct Pdt10Layout {
+  uint32_t FullWidth = 0;
+  uint32_t FullHeight = 0;
+  size_t HalfWidth = 0;
+  size_t HalfHeight = 0;
+  size_t Count = 0;  // values per plane
+
+  Pdt10Layout(uint32_t full_width, uint32_t full_height)
+      : FullWidth(full_width),
+        FullHeight(full_height),
+        HalfWidth(full_width / 2),
+        HalfHeight(full_height / 2),
+        Count(HalfWidth * HalfHeight) {}
+
+  size_t ColourPlaneOffset() const { return kPdt10HeaderSize; }
+  size_t AlphaPlaneOffset() const { return kPdt10HeaderSize + 2 * Count; }
+  size_t EntryLength(bool has_alpha) const { return kPdt10HeaderSize + (has_alpha ? 3 : 2) * Count; }
+};
+
+// Zero-fills `entry` to the size of an entry with opacity plane.
+void PrepareEntryBuffer(const Pdt10Layout& layout, std::vector<uint8_t>& entry);
+
+void WritePdt10Header(const Pdt10Layout& layout, bool has_alpha, std::span<uint8_t> entry);
+
+inline void PutColour(std::span<uint8_t> entry, size_t offset, uint16_t rgb565) {
+  entry[offset] = static_cast<uint8_t>(rgb565);
+  entry[offset + 1] = static_cast<uint8_t>(rgb565 >> 8);
+}
+
+// "BG01.PDT" for ".../Bg01.moe": the file's name up to its first ".".
+std::string PictureEntryName(std::string_view path);
+
+}  // namespace trh2avd

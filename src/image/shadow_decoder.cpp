@@ -1,0 +1,25 @@
+#include "image/shadow_decoder.h"
+
+#include "common/bytes.h"
+#include "image/run_length.h"
+#include "platform/file_reader.h"
+
+namespace trh2avd {
+
+DecodeStatus DecodeShadowData(std::span<const uint8_t> file, Mask& mask) {
+  if (file.size() < 4) return DecodeStatus::kUndecodable;
+  const uint32_t width = GetU16LE(file, 0), height = GetU16LE(file, 2);
+  if (uint64_t{width} * height > kMaxPicturePixels) return DecodeStatus::kTooLarge;
+  mask.Width = width;
+  mask.Height = height;
+  mask.Values.assign(size_t{width} * height, 0);
+  DecodeRunRecords(file, 4, mask.Values, 1);
+  return DecodeStatus::kOk;
+}
+
+DecodeStatus ShadowDecoder::DecodeShadowMask(const std::string& path, Mask& mask) {
+  if (ReadWholeFile(path, file_) != ReadStatus::kOk) return DecodeStatus::kCannotRead;
+  return DecodeShadowData(file_, mask);
+}
+
+}  // namespace trh2avd

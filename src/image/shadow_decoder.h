@@ -1,0 +1,26 @@
+#pragma once
+// The ".SHW" shadow masks that give a character picture its opacity.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "image/moe_decoder.h"
+#include "image/picture.h"
+
+namespace trh2avd {
+
+// Decodes a whole file's bytes into `mask`, whose buffer is reused. Values
+// that the records do not reach stay 0 (transparent).
+DecodeStatus DecodeShadowData(std::span<const uint8_t> file, Mask& mask);
+
+class ShadowDecoder {
+ public:
+  DecodeStatus DecodeShadowMask(const std::string& path, Mask& mask);
+
+ private:
+  std::vector<uint8_t> file_;
+};
+
+}  // namespace trh2avd

@@ -85,5 +85,16 @@ TEST_F(ConverterEndToEndTest, Utf8LocaleShowsTheMessagesInUtf8) {
   EXPECT_NE(run.out.find("中止しました.\n\n何かキーを押してください.\n"), std::string::npos) << run.out;
 }
 
+TEST_F(ConverterEndToEndTest, BundledSampleGameConvertsCleanly) {
+  std::filesystem::copy(std::filesystem::path(TRH2AVD_SAMPLE_DIR) / "DATA", converter_ / "DATA");
+  const auto run = RunConverter(converter_, std::string(TRH2AVD_SAMPLE_DIR) + "/game\n");
+  EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kConverting) + std::string(kFinished) +
+                         std::string(kPressAnyKey));
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(ReadWrittenArchive().Names,
+            (std::vector<std::string>{"BG_01.PDT", "CIP_MAP.PDT", "MIA_B051.PDT", "MIA_F03.PDT", "SAMPLE.DAT",
+                                      "SEEN001.TXT", "SEEN002.TXT"}));
+}
+
 }  // namespace
 }  // namespace trh2avd

@@ -5,6 +5,7 @@
 
 #include "common/bytes.h"
 #include "common/cp932_text.h"
+#include "common/text.h"
 
 namespace trh2avd {
 
@@ -23,11 +24,7 @@ std::array<uint8_t, kArchiveNameField> MakeEntryName(std::string_view name) {
   std::array<uint8_t, kArchiveNameField> field{};
   const size_t terminator = name.find('\0');
   const size_t length = std::min({name.size(), terminator, kArchiveNameField - 1});
-  for (size_t i = 0; i < length; ++i) {
-    auto c = static_cast<uint8_t>(name[i]);
-    if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 0x20);
-    field[i] = c;
-  }
+  for (size_t i = 0; i < length; ++i) field[i] = static_cast<uint8_t>(AsciiUpper(name[i]));
   return field;
 }
 

@@ -6,15 +6,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/text.h"
 #include "platform/path_resolve.h"
 
 namespace trh2avd {
 namespace {
 
-unsigned char FoldCase(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 0x20) : u;
-}
+unsigned char FoldCase(char c) { return static_cast<unsigned char>(AsciiUpper(c)); }
 
 bool MatchPlain(std::string_view pattern, std::string_view name) {
   size_t p = 0, n = 0;

@@ -5,10 +5,10 @@
 
 #include <memory>
 
+#include "common/text.h"
+
 namespace trh2avd {
 namespace {
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; }
 
 bool Exists(const std::string& path) {
   struct stat info;

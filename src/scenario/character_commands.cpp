@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <span>
 
 #include "scenario/shared_sequences.h"
 
@@ -63,11 +64,10 @@ CharacterPictures CharacterPicturesFor(int32_t id) {
     has_face = false;
     body = P < 10 ? P + 10 : P;
   } else {
-    const Rule* rules = K == kMio ? kMioRules.data() : kOtherRules.data();
-    const int rule_count = K == kMio ? static_cast<int>(kMioRules.size()) : static_cast<int>(kOtherRules.size());
-    if (P1 < rule_count) {
-      face = P0 + rules[P1].face;
-      body = G + rules[P1].body;
+    const std::span<const Rule> rules = K == kMio ? std::span<const Rule>(kMioRules) : std::span<const Rule>(kOtherRules);
+    if (static_cast<size_t>(P1) < rules.size()) {
+      face = P0 + rules[static_cast<size_t>(P1)].face;
+      body = G + rules[static_cast<size_t>(P1)].body;
     } else {
       pictures.Unusual = true;
     }

@@ -17,8 +17,8 @@ constexpr uint8_t Form(uint8_t constant_code, const Value& value) {
 
 // Comparison codes of commands 0x1E-0x23, constant form.
 constexpr std::array<uint8_t, 6> ConditionCodes = {0x3B, 0x3A, 0x46, 0x47, 0x44, 0x45};
-constexpr uint8_t kEqualCode = 0x3A;        // row of 0x1F
-constexpr uint8_t kAtMostZeroCode = 0x47;   // row of 0x21, constant form
+constexpr uint8_t kMultiWayCode = 0x3A;  // the comparison of 0x1F, constant form
+constexpr uint8_t kResetTestCode = 0x47;  // the comparison of 0x21, constant form
 // Assigning to this variable also shows the title of the story's part.
 constexpr int32_t kPartVariable = 255;
 
@@ -61,7 +61,7 @@ void TranslateAdd(ScenarioTranslator& t) {
 void TranslateSubtractAndReset(ScenarioTranslator& t) {
   const int32_t variable = t.VariableOperand();
   EmitCalculation(t, 0x3D, variable, t.ValueOperand());
-  EmitConditionalJump(t, kAtMostZeroCode, variable, 0);
+  EmitConditionalJump(t, kResetTestCode, variable, 0);
   const size_t skip_operand = t.OutLen();
   t.OutInt(0);
   t.OutByte(0x3B);
@@ -101,7 +101,7 @@ void TranslateMultiWayBranch(ScenarioTranslator& t) {
   while (!t.AtScriptEnd() && t.PeekByte() != 0xFF) {
     const size_t target = t.InWord();
     const Value value = t.ValueOperand();
-    EmitConditionalJump(t, Form(kEqualCode, value), variable, value.Number);
+    EmitConditionalJump(t, Form(kMultiWayCode, value), variable, value.Number);
     t.OutJump(target);
   }
   ++t.InPos;

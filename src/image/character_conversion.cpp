@@ -91,11 +91,12 @@ void ReduceCharacterPicture(const Picture& picture, const std::vector<uint8_t>& 
       const std::array<std::pair<const uint8_t*, uint8_t>, 4> block = {
           std::pair{top, mask_top[0]}, {top + 3, mask_top[1]}, {bottom, mask_bottom[0]}, {bottom + 3, mask_bottom[1]}};
       for (const auto& [pixel, value] : block) {
-        const auto& weighted = kWeights.weighted[std::min(value, kOpaque)];
+        const uint8_t m = std::min(value, kOpaque);  // values above the format's 15 count as 15
+        const auto& weighted = kWeights.weighted[m];
         blue += weighted[pixel[0]];
         green += weighted[pixel[1]];
         red += weighted[pixel[2]];
-        weight += 17u * std::min(value, kOpaque);
+        weight += 17u * m;
       }
       blue /= 4, green /= 4, red /= 4;
       PutColour(entry, colour_at, static_cast<uint16_t>((red >> 3) << 11 | (green >> 2) << 5 | blue >> 3));

@@ -27,6 +27,7 @@ ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
     data.resize(size);
   } catch (const std::bad_alloc&) {
     close(fd);
+    errno = ENOMEM;  // so the caller's message gives the reason
     return ReadStatus::kNoMemory;
   }
   size_t done = 0;

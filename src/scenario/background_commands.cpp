@@ -37,11 +37,9 @@ void TranslateShowBackground(ScenarioTranslator& t) {
 void TranslateClearBackground(ScenarioTranslator& t) {
   EmitClearScreen(t);
   EmitPictureName(t, "NO");
-  t.OutByte(0x68);
-  t.OutByte(0x01);
-  EmitNumbers(t, {1, 0, 0, 0});
-  t.OutByte(0x0B);
-  t.OutByte(0x05);
+  t.OutBytes({0x68, 0x01});
+  t.OutNums({1, 0, 0, 0});
+  t.OutBytes({0x0B, 0x05});
   t.OutStr("*");
   t.OutNum(2);
 }

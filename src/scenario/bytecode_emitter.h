@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,6 +61,13 @@ class BytecodeEmitter {
   void OutNum(int32_t value);
   void OutVar(int32_t value);
   void OutStr(std::string_view text);
+  // Several in a row, each as its own emit.
+  void OutBytes(std::initializer_list<uint8_t> values) {
+    for (uint8_t value : values) OutByte(value);
+  }
+  void OutNums(std::initializer_list<int32_t> values) {
+    for (int32_t value : values) OutNum(value);
+  }
   // A jump operand for a source offset, filled in when the script is done.
   void OutJump(size_t target);
   // Overwrite bytes emitted earlier (a count, a jump operand).

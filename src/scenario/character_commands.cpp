@@ -89,8 +89,7 @@ void TranslateShowCharacters(ScenarioTranslator& t) {
     t.console().Print("********** Bad charactor nums : %d\n", slots);
   }
   EmitClearScreen(t);
-  t.OutByte(0x0B);
-  t.OutByte(0x22);
+  t.OutBytes({0x0B, 0x22});
   const size_t count_position = t.OutLen();
   t.OutByte(0);
   t.OutByte(0x40);

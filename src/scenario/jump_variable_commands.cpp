@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/text.h"
+#include "scenario/shared_sequences.h"
 
 namespace trh2avd {
 namespace {
@@ -20,17 +21,15 @@ void TranslateLocalJump(ScenarioTranslator& t) {
 }
 
 void TranslateScenarioJump(ScenarioTranslator& t) {
-  t.OutByte(0x16);
-  t.OutByte(0x01);
   const std::string name = StrUpperCopy(t.InString());
   for (size_t i = 0; i < t.ScenarioFileList.size(); ++i) {
     if (t.ScenarioFileList[i] == name) {
-      t.OutNum(static_cast<int32_t>(i + 1));
+      EmitScenarioJump(t, static_cast<int32_t>(i + 1));
       return;
     }
   }
   t.console().Print("******************** Error!!! Global jump file (%s) not found\n", name.c_str());
-  t.OutNum(0);
+  EmitScenarioJump(t, 0);
 }
 
 void TranslateVariableFromValue(ScenarioTranslator& t) {
@@ -38,38 +37,23 @@ void TranslateVariableFromValue(ScenarioTranslator& t) {
   const Value value = t.ValueOperand();
   if (!value.IsVariable) {
     t.OutByte(0x57);
-    t.OutNum(variable);
-    t.OutNum(0);
-    t.OutNum(value.Number - 1);
+    t.OutNums({variable, 0, value.Number - 1});
     return;
   }
-  t.OutByte(0x49);
-  t.OutNum(kWorkVariable);
-  t.OutNum(value.Number);
-  t.OutByte(0x3D);
-  t.OutNum(kWorkVariable);
-  t.OutNum(1);
+  EmitCalculation(t, 0x49, kWorkVariable, value.Number);
+  EmitCalculation(t, 0x3D, kWorkVariable, 1);
   t.OutByte(0x57);
-  t.OutNum(variable);
-  t.OutNum(0);
+  t.OutNums({variable, 0});
   t.OutVar(kWorkVariable);
 }
 
 void TranslateNineValues(ScenarioTranslator& t) {
-  for (int32_t i = 0; i < 9; ++i) {
-    t.OutByte(0x3B);
-    t.OutNum(41 + i);
-    t.OutNum(t.InWord());
-  }
+  for (int32_t i = 0; i < 9; ++i) EmitCalculation(t, 0x3B, 41 + i, t.InWord());
 }
 
 void TranslateLoopSequence(ScenarioTranslator& t) {
-  t.OutByte(0x3B);
-  t.OutNum(kWorkVariable);
-  t.OutNum(22);
-  t.OutByte(0x3B);
-  t.OutNum(0);
-  t.OutNum(21);
+  EmitCalculation(t, 0x3B, kWorkVariable, 22);
+  EmitCalculation(t, 0x3B, 0, 21);
 
   const int32_t loop_start = t.CodeOffset();
   t.OutByte(0x49);
@@ -78,28 +62,14 @@ void TranslateLoopSequence(ScenarioTranslator& t) {
   t.OutByte(0x49);
   t.OutNum(kLoopLimit);
   t.OutVar(0);
-  t.OutByte(0x15);
-  t.OutByte(0x28);
-  t.OutByte(0x52);
-  t.OutNum(kLoopCounter);
-  t.OutNum(kLoopLimit);
-  t.OutByte(0x29);
+  EmitConditionalJump(t, 0x52, kLoopCounter, kLoopLimit);
   const size_t skip_operand = t.OutLen();
   t.OutInt(0);
-  t.OutByte(0x49);
-  t.OutNum(0);
-  t.OutNum(kWorkVariable);
+  EmitCalculation(t, 0x49, 0, kWorkVariable);
   t.PatchInt(skip_operand, t.CodeOffset());
 
-  t.OutByte(0x3C);
-  t.OutNum(kWorkVariable);
-  t.OutNum(1);
-  t.OutByte(0x15);
-  t.OutByte(0x28);
-  t.OutByte(0x44);
-  t.OutNum(kWorkVariable);
-  t.OutNum(28);
-  t.OutByte(0x29);
+  EmitCalculation(t, 0x3C, kWorkVariable, 1);
+  EmitConditionalJump(t, 0x44, kWorkVariable, 28);
   t.OutInt(loop_start);
 }
 

@@ -26,14 +26,12 @@ constexpr std::array<const char*, 48> SoundEffectNames = {
 void TranslateMusic(ScenarioTranslator& t) {
   char name[16];
   std::snprintf(name, sizeof name, "BGM_%02u", unsigned{t.InWord()});
-  t.OutByte(0x0E);
-  t.OutByte(0x01);
+  t.OutBytes({0x0E, 0x01});
   t.OutStr(name);
 }
 
 void TranslateMusicFixed(ScenarioTranslator& t) {
-  t.OutByte(0x0E);
-  t.OutByte(0x10);
+  t.OutBytes({0x0E, 0x10});
   t.OutNum(100);
 }
 
@@ -45,8 +43,7 @@ void TranslateSoundEffect(ScenarioTranslator& t) {
   } else {
     t.console().Print("********** Bad sound effect : %d\n", int{index});
   }
-  t.OutByte(0x0E);
-  t.OutByte(0x30);
+  t.OutBytes({0x0E, 0x30});
   t.OutStr(name);
 }
 

@@ -16,7 +16,7 @@ void ScenarioStage::CollectScenarioFiles(const std::string& game_folder) {
   std::vector<std::string>& list = translator_.ScenarioFileList;
   list.clear();
   for (bool found = scan_.FindFirstName(game_folder + "MES/*.SIO"); found; found = scan_.FindNextName()) {
-    list.push_back(StrUpperCopy(LastPathComponent(scan_.FoundName())));
+    list.push_back(StrUpperCopy(scan_.FoundName()));
     // MAIN.SIO is scenario 1; the name that stood there takes its number.
     if (list.size() > 1 && list.back() == "MAIN.SIO") std::swap(list.front(), list.back());
   }

@@ -40,12 +40,9 @@ void TranslateText(ScenarioTranslator& t) {
     const auto second = static_cast<uint8_t>(text[i + 1]);
     if (first == 0x81 && second == 0x46) {  // ： closes a speaker's name, set in 〔 〕
       converted += "\x81\x6C";
-      t.OutByte(0xFF);
-      t.OutByte(0x81);
-      t.OutByte(0x6B);
+      t.OutBytes({0xFF, 0x81, 0x6B});
       t.OutStr(converted);
-      t.OutByte(0x02);
-      t.OutByte(0x01);
+      t.OutBytes({0x02, 0x01});
       converted = "\x81\x79\x81\x7A";  // the speech after a name opens with 【】
       continue;
     }
@@ -57,11 +54,9 @@ void TranslateText(ScenarioTranslator& t) {
 }
 
 void TranslateChoice(ScenarioTranslator& t) {
-  t.OutByte(0x58);
-  t.OutByte(0x01);
+  t.OutBytes({0x58, 0x01});
   t.OutNum(kChoiceVariable);
-  t.OutByte(0x22);
-  t.OutByte(0x00);
+  t.OutBytes({0x22, 0x00});
 
   std::vector<size_t>& targets = t.ChoiceTargets;
   targets.clear();
@@ -80,8 +75,7 @@ void TranslateChoice(ScenarioTranslator& t) {
     t.console().Print("********** Too many choices : %zu (the first %zu are kept)\n", choices, kMaxChoices);
   }
 
-  t.OutByte(0x23);
-  t.OutByte(0x1E);
+  t.OutBytes({0x23, 0x1E});
   t.OutByte(static_cast<int32_t>(targets.size()));
   t.OutNum(kChoiceVariable);
   for (size_t target : targets) t.OutJump(target);

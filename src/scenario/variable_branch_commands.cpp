@@ -23,18 +23,7 @@ constexpr uint8_t kResetTestCode = 0x47;  // the comparison of 0x21, constant fo
 constexpr int32_t kPartVariable = 255;
 
 void EmitCalculation(ScenarioTranslator& t, uint8_t constant_code, int32_t variable, const Value& value) {
-  t.OutByte(Form(constant_code, value));
-  t.OutNum(variable);
-  t.OutNum(value.Number);
-}
-
-void EmitConditionalJump(ScenarioTranslator& t, uint8_t code, int32_t variable, int32_t number) {
-  t.OutByte(0x15);
-  t.OutByte(0x28);
-  t.OutByte(code);
-  t.OutNum(variable);
-  t.OutNum(number);
-  t.OutByte(0x29);
+  EmitCalculation(t, Form(constant_code, value), variable, value.Number);
 }
 
 // "第０部　" with the digit's second byte advanced by the part number.
@@ -44,8 +33,7 @@ void EmitPartTitle(ScenarioTranslator& t, int32_t part) {
     title = "\x91\xE6\x82\x4F\x95\x94\x81\x40";
     title[3] = static_cast<char>(0x4F + part);
   }
-  t.OutByte(0x59);
-  t.OutByte(0x01);
+  t.OutBytes({0x59, 0x01});
   t.OutNum(6);
   t.OutStr(title);
   EmitTitleTail(t);
@@ -64,9 +52,7 @@ void TranslateSubtractAndReset(ScenarioTranslator& t) {
   EmitConditionalJump(t, kResetTestCode, variable, 0);
   const size_t skip_operand = t.OutLen();
   t.OutInt(0);
-  t.OutByte(0x3B);
-  t.OutNum(variable);
-  t.OutNum(0);
+  EmitCalculation(t, 0x3B, variable, 0);
   t.PatchInt(skip_operand, t.CodeOffset());
 }
 

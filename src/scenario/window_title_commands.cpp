@@ -15,30 +15,24 @@ constexpr std::string_view kThirdPartPrefix = "\x91\xE6\x82\x52\x95\x94";  // ç¬
 constexpr size_t kThirdPartPrefixWithSpace = 8;
 
 void EmitWindowRegion(ScenarioTranslator& t, int32_t frame) {
-  t.OutByte(0x67);
-  t.OutByte(0x01);
-  EmitNumbers(t, {10, 10, 161, 45, frame, 10, 10, 0});
+  t.OutBytes({0x67, 0x01});
+  t.OutNums({10, 10, 161, 45, frame, 10, 10, 0});
 }
 
 void EmitFullWindowLayout(ScenarioTranslator& t) {
-  t.OutByte(0x0B);
-  t.OutByte(0x10);
+  t.OutBytes({0x0B, 0x10});
   t.OutStr("WINDOW");
   t.OutNum(2);
-  t.OutByte(0x64);
-  t.OutByte(0x10);
-  EmitNumbers(t, {15, 15, 157, 41, -1, 165, 166, 189});
-  t.OutByte(0x67);
-  t.OutByte(0x02);
-  EmitNumbers(t, {320, 0, 471, 35, 2, 10, 10, -1, 0});
-  t.OutByte(0x0B);
-  t.OutByte(0x10);
+  t.OutBytes({0x64, 0x10});
+  t.OutNums({15, 15, 157, 41, -1, 165, 166, 189});
+  t.OutBytes({0x67, 0x02});
+  t.OutNums({320, 0, 471, 35, 2, 10, 10, -1, 0});
+  t.OutBytes({0x0B, 0x10});
   t.OutStr("OTHER_01");
   t.OutNum(2);
   for (const auto& [first, ninth] : {std::pair{2, 26}, std::pair{3, 97}}) {
-    t.OutByte(0x67);
-    t.OutByte(0x21);
-    EmitNumbers(t, {first, 0, 24, 24, 24, 24, 0, 2, ninth, 17, 24, 0, 2, 1, -1, 0});
+    t.OutBytes({0x67, 0x21});
+    t.OutNums({first, 0, 24, 24, 24, 24, 0, 2, ninth, 17, 24, 0, 2, 1, -1, 0});
   }
   EmitWindowRegion(t, 0);
 }
@@ -50,22 +44,18 @@ void TranslateGameOver(ScenarioTranslator& t) {
   EmitClearScreen(t);
   EmitPictureName(t, "NO");
   EmitShowSlotPicture(t, 0);
-  t.OutByte(0x16);
-  t.OutByte(0x01);
-  t.OutNum(kGameOverScenario);
+  EmitScenarioJump(t, kGameOverScenario);
 }
 
 void TranslateWindowLayout(ScenarioTranslator& t) {
   const bool first = t.InWord() != 0;
   const bool second = t.InWord() != 0;
   if (!first && second) {
-    t.OutByte(0x16);
-    t.OutByte(0x02);
+    t.OutBytes({0x16, 0x02});
     t.OutNum(kWindowScreen);
   } else if (!first) {
-    t.OutByte(0x67);
-    t.OutByte(0x01);
-    EmitNumbers(t, {490, 14, 631, 145, 1, 490, 14, 0});
+    t.OutBytes({0x67, 0x01});
+    t.OutNums({490, 14, 631, 145, 1, 490, 14, 0});
   } else if (!second) {
     EmitWindowRegion(t, 1);
   } else {
@@ -74,8 +64,7 @@ void TranslateWindowLayout(ScenarioTranslator& t) {
 }
 
 void TranslateEnding(ScenarioTranslator& t) {
-  t.OutByte(0x16);
-  t.OutByte(0x02);
+  t.OutBytes({0x16, 0x02});
   t.OutNum(kEndingScreen);
 }
 
@@ -85,8 +74,7 @@ void TranslateTitle(ScenarioTranslator& t) {
     // The player shows the third part's titles without their part number.
     title = title.size() >= kThirdPartPrefixWithSpace ? title.substr(kThirdPartPrefixWithSpace) : std::string_view();
   }
-  t.OutByte(0x59);
-  t.OutByte(0x01);
+  t.OutBytes({0x59, 0x01});
   t.OutNum(5);
   t.OutStr(title);
   EmitTitleTail(t);

@@ -21,15 +21,22 @@ void TranslateLocalJump(ScenarioTranslator& t) {
 }
 
 void TranslateScenarioJump(ScenarioTranslator& t) {
+  // The command bytes go out before the search: when the scenario has
+  // outgrown the player's buffer, their overflow lines come before the
+  // "not found" line.
+  t.OutBytes({0x16, 0x01});
   const std::string name = StrUpperCopy(t.InString());
+  int32_t scenario = 0;
   for (size_t i = 0; i < t.ScenarioFileList.size(); ++i) {
     if (t.ScenarioFileList[i] == name) {
-      EmitScenarioJump(t, static_cast<int32_t>(i + 1));
-      return;
+      scenario = static_cast<int32_t>(i + 1);
+      break;
     }
   }
-  t.console().Print("******************** Error!!! Global jump file (%s) not found\n", name.c_str());
-  EmitScenarioJump(t, 0);
+  if (scenario == 0) {
+    t.console().Print("******************** Error!!! Global jump file (%s) not found\n", name.c_str());
+  }
+  t.OutNum(scenario);
 }
 
 void TranslateVariableFromValue(ScenarioTranslator& t) {

@@ -37,13 +37,15 @@ void TranslateMusicFixed(ScenarioTranslator& t) {
 
 void TranslateSoundEffect(ScenarioTranslator& t) {
   const uint16_t index = t.InWord();
+  t.OutBytes({0x0E, 0x30});
+  // The name is looked up after the command bytes are out, so an unknown
+  // index is reported where its empty name is emitted.
   const char* name = "";
   if (index < SoundEffectNames.size()) {
     name = SoundEffectNames[index];
   } else {
     t.console().Print("********** Bad sound effect : %d\n", int{index});
   }
-  t.OutBytes({0x0E, 0x30});
   t.OutStr(name);
 }
 

@@ -42,7 +42,8 @@ const std::vector<uint8_t>& CodedPictureFile() {
 
 void BM_TranslateScenario(benchmark::State& state) {
   CapturingConsole console;
-  ScenarioTranslator translator(console);
+  ProblemLog problems(console);
+  ScenarioTranslator translator(problems);
   std::vector<uint8_t> script;
   while (script.size() < 25000) {  // output stays within the player's 64 KiB
     script.push_back(0xF0);  // a text with a speaker's name
@@ -51,8 +52,7 @@ void BM_TranslateScenario(benchmark::State& state) {
     for (const uint8_t b : {0x01, 0x00, 0x00}) script.push_back(b);                         // jump
   }
   for (auto _ : state) {
-    translator.InBuffer = script;
-    translator.TranslateScenario();
+    translator.TranslateScenario(script, "MES/BENCH.SIO");
     benchmark::DoNotOptimize(translator.Output().data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * script.size()));

@@ -9,7 +9,6 @@
 #include <limits>
 
 #include "common/bytes.h"
-#include "common/text.h"
 #include "platform/file_reader.h"
 
 namespace trh2avd {
@@ -23,7 +22,7 @@ bool WriteAll(std::FILE* file, const void* data, size_t length) {
 
 }  // namespace
 
-ArchiveWriter::ArchiveWriter(Console& console) : console_(console) {}
+ArchiveWriter::ArchiveWriter(ProblemLog& problems) : problems_(problems), HeaderBuffer(MakeArchiveHeader()) {}
 
 ArchiveWriter::~ArchiveWriter() {
   if (TempDataFile != nullptr) std::fclose(TempDataFile);
@@ -41,25 +40,28 @@ bool ArchiveWriter::BeginArchive(const std::string& folder) {
 
 void ArchiveWriter::ReportTempWriteFailure() {
   if (!temp_data_damaged_) {
-    console_.Print("********** Cannot write %s : %s\n", TempDataPath.c_str(), LastErrorText().c_str());
+    problems_.Report(ProblemKind::kCannotWrite, TempDataPath, TempDataPath.c_str(), LastErrorText().c_str());
   }
   temp_data_damaged_ = true;
 }
 
-int ArchiveWriter::AddArchiveEntry(std::string_view name, std::span<const uint8_t> data) {
+int ArchiveWriter::AddArchiveEntry(std::string_view name, std::span<const uint8_t> data, std::string_view source) {
   const std::string shown(name.substr(0, name.find('\0')));
+  if (source.empty()) source = shown;
   if (ArchiveDirectory.size() >= kMaxArchiveEntries) {
-    console_.Print("********** Archive is full (%zu entries) : %s not added\n", kMaxArchiveEntries,
-                   shown.c_str());
+    problems_.Report(ProblemKind::kArchiveFull, source, kMaxArchiveEntries, shown.c_str());
     return kEntryRefused;
   }
   if (data.size() > std::numeric_limits<uint32_t>::max()) {
-    console_.Print("********** Too large for the archive : %s not added\n", shown.c_str());
+    problems_.Report(ProblemKind::kEntryTooLarge, source, shown.c_str());
     return kEntryRefused;
   }
   size_t packed_size = 0;
   const int result = compressor_.Compress(data, PackBuffer, packed_size);
-  if (result != 0) return result;
+  if (result != 0) {
+    problems_.Report(ProblemKind::kCompressionFailed, source, shown.c_str(), result);
+    return kEntryRefused;
+  }
 
   ArchiveDirEntry entry;
   entry.Name = MakeEntryName(name);
@@ -74,23 +76,7 @@ int ArchiveWriter::AddArchiveEntry(std::string_view name, std::span<const uint8_
   return static_cast<int>(ArchiveDirectory.size());
 }
 
-void ArchiveWriter::AddFileToArchive(const std::string& path) {
-  switch (ReadWholeFile(path, file_buffer_)) {
-    case ReadStatus::kOk:
-      AddArchiveEntry(LastPathComponent(path), file_buffer_);
-      return;
-    case ReadStatus::kCannotOpen:
-      return;
-    case ReadStatus::kNoMemory:
-      console_.Write("Could not allocate memory.");
-      return;
-    case ReadStatus::kReadFailed:
-      console_.Print("********** Cannot read %s : %s\n", path.c_str(), LastErrorText().c_str());
-      return;
-  }
-}
-
-bool ArchiveWriter::FinishArchive(const std::string& archive_path, ArchiveHeader& header) {
+bool ArchiveWriter::FinishArchive(const std::string& archive_path) {
   if (TempDataFile == nullptr) return false;
   const bool closed = std::fclose(TempDataFile) == 0;
   TempDataFile = nullptr;
@@ -102,23 +88,23 @@ bool ArchiveWriter::FinishArchive(const std::string& archive_path, ArchiveHeader
   const uint64_t data_start =
       kArchiveHeaderSize + kArchiveDirEntrySize * uint64_t{ArchiveDirectory.size()};
   if (data_start + temp_data_length_ > std::numeric_limits<uint32_t>::max()) {
-    console_.Print("********** Archive would exceed 4 GiB : %s not written\n", archive_path.c_str());
+    problems_.Report(ProblemKind::kArchiveTooLarge, archive_path, archive_path.c_str());
     return false;
   }
   for (ArchiveDirEntry& entry : ArchiveDirectory) {
     entry.DataOffset += static_cast<uint32_t>(data_start);
   }
-  PutU16LE(header, kEntryCountOffset, static_cast<uint16_t>(ArchiveDirectory.size()));
+  PutU16LE(HeaderBuffer, kEntryCountOffset, static_cast<uint16_t>(ArchiveDirectory.size()));
 
   // Written under a temporary name and renamed only when complete, so a
   // failed run never leaves a partial archive or replaces a good one.
   const std::string partial_path = archive_path + std::string(kPartialSuffix);
-  if (!WriteArchiveFile(partial_path, header)) {
+  if (!WriteArchiveFile(partial_path)) {
     std::remove(partial_path.c_str());
     return false;
   }
   if (std::rename(partial_path.c_str(), archive_path.c_str()) != 0) {
-    console_.Print("********** Cannot create %s : %s\n", archive_path.c_str(), LastErrorText().c_str());
+    problems_.Report(ProblemKind::kCannotCreate, archive_path, archive_path.c_str(), LastErrorText().c_str());
     std::remove(partial_path.c_str());
     return false;
   }
@@ -126,13 +112,13 @@ bool ArchiveWriter::FinishArchive(const std::string& archive_path, ArchiveHeader
   return true;
 }
 
-bool ArchiveWriter::WriteArchiveFile(const std::string& partial_path, const ArchiveHeader& header) {
+bool ArchiveWriter::WriteArchiveFile(const std::string& partial_path) {
   std::FILE* archive = std::fopen(partial_path.c_str(), "wb");
   if (archive == nullptr) {
-    console_.Print("********** Cannot create %s : %s\n", partial_path.c_str(), LastErrorText().c_str());
+    problems_.Report(ProblemKind::kCannotCreate, partial_path, partial_path.c_str(), LastErrorText().c_str());
     return false;
   }
-  bool ok = WriteAll(archive, header.data(), header.size());
+  bool ok = WriteAll(archive, HeaderBuffer.data(), HeaderBuffer.size());
   std::array<uint8_t, kArchiveDirEntrySize> record;
   for (const ArchiveDirEntry& entry : ArchiveDirectory) {
     if (!ok) break;
@@ -143,7 +129,7 @@ bool ArchiveWriter::WriteArchiveFile(const std::string& partial_path, const Arch
   if (ok) {
     std::FILE* temp = std::fopen(TempDataPath.c_str(), "rb");
     if (temp == nullptr) {
-      console_.Print("********** Cannot read %s : %s\n", TempDataPath.c_str(), LastErrorText().c_str());
+      problems_.Report(ProblemKind::kCannotReadTemp, TempDataPath, TempDataPath.c_str(), LastErrorText().c_str());
       std::fclose(archive);
       return false;
     }
@@ -152,8 +138,8 @@ bool ArchiveWriter::WriteArchiveFile(const std::string& partial_path, const Arch
     while (left > 0) {
       const size_t chunk = static_cast<size_t>(std::min<uint64_t>(left, kCopyChunk));
       if (std::fread(PackBuffer.data(), 1, chunk, temp) != chunk) {
-        console_.Print("********** Cannot read %s : %s\n", TempDataPath.c_str(),
-                       std::ferror(temp) ? LastErrorText().c_str() : "file is shorter than written");
+        problems_.Report(ProblemKind::kCannotReadTemp, TempDataPath, TempDataPath.c_str(),
+                         std::ferror(temp) ? LastErrorText().c_str() : "file is shorter than written");
         std::fclose(temp);
         std::fclose(archive);
         return false;
@@ -172,7 +158,7 @@ bool ArchiveWriter::WriteArchiveFile(const std::string& partial_path, const Arch
   ok = (std::fclose(archive) == 0) && ok;
   if (!ok) {
     errno = saved != 0 ? saved : errno;
-    console_.Print("********** Cannot write %s : %s\n", partial_path.c_str(), LastErrorText().c_str());
+    problems_.Report(ProblemKind::kCannotWrite, partial_path, partial_path.c_str(), LastErrorText().c_str());
   }
   return ok;
 }

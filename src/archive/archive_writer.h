@@ -12,7 +12,7 @@
 
 #include "archive/archive_format.h"
 #include "archive/lzo_codec.h"
-#include "platform/console.h"
+#include "common/problem_log.h"
 
 namespace trh2avd {
 
@@ -23,7 +23,7 @@ class ArchiveWriter {
   // The temporary name the archive is written under until it is complete.
   static constexpr std::string_view kPartialSuffix = ".part";
 
-  explicit ArchiveWriter(Console& console);
+  explicit ArchiveWriter(ProblemLog& problems);
   ~ArchiveWriter();
   ArchiveWriter(const ArchiveWriter&) = delete;
   ArchiveWriter& operator=(const ArchiveWriter&) = delete;
@@ -31,21 +31,22 @@ class ArchiveWriter {
   // folder ends in "/". Initialises the compressor and creates "tmp.dat".
   bool BeginArchive(const std::string& folder);
   // Compresses the data at once and appends it to "tmp.dat". Returns the new
-  // entry count, or a negative code when the entry was not added.
-  int AddArchiveEntry(std::string_view name, std::span<const uint8_t> data);
-  // Adds a whole file under the name after its last "/".
-  void AddFileToArchive(const std::string& path);
-  // Writes the archive to `archive_path` (completely, or not at all) and
-  // stores EntryCount in `header`. False when the archive was not written.
-  bool FinishArchive(const std::string& archive_path, ArchiveHeader& header);
+  // entry count, or a negative code when the entry was not added (which has
+  // been reported against `source`, the file the entry was made from).
+  int AddArchiveEntry(std::string_view name, std::span<const uint8_t> data, std::string_view source = {});
+  // Writes the archive to `archive_path` (completely, or not at all), its
+  // header with the entry count. False when the archive was not written.
+  bool FinishArchive(const std::string& archive_path);
 
   const std::vector<ArchiveDirEntry>& Directory() const { return ArchiveDirectory; }
+  const ArchiveHeader& Header() const { return HeaderBuffer; }
 
  private:
-  bool WriteArchiveFile(const std::string& partial_path, const ArchiveHeader& header);
+  bool WriteArchiveFile(const std::string& partial_path);
   void ReportTempWriteFailure();
 
-  Console& console_;
+  ProblemLog& problems_;
+  ArchiveHeader HeaderBuffer;
   Lzo1x999Compressor compressor_;
   std::string TempDataPath;
   std::FILE* TempDataFile = nullptr;
@@ -53,7 +54,6 @@ class ArchiveWriter {
   bool temp_data_damaged_ = false;
   std::vector<ArchiveDirEntry> ArchiveDirectory;
   std::vector<uint8_t> PackBuffer;
-  std::vector<uint8_t> file_buffer_;
 };
 
 }  // namespace trh2avd

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "common/problem_log.h"
 #include "platform/console.h"
 
 namespace trh2avd {
@@ -22,6 +23,10 @@ inline constexpr const char* kVersionNotice =
     "trh2avd: the game's scenarios, pictures and data in one archive for the player";
 inline constexpr const char* kArchiveName = "ZOD298.AVD";
 
+// The process's exit status for an outcome: 0 when the archive was
+// written, 1 when it was not.
+int ExitStatusFor(RunOutcome outcome);
+
 class ConversionRun {
  public:
   // Fills the path (ending in "/") and returns true, or returns false for a cancel.
@@ -31,10 +36,13 @@ class ConversionRun {
   ConversionRun(Console& console, std::string converter_folder, FolderChooser select_game_folder);
 
   RunOutcome Run();
+  // Every problem the run met.
+  const ProblemLog& Problems() const { return problems_; }
 
  private:
   Console& console_;
-  std::string ConverterFolder;
+  ProblemLog problems_;
+  std::string ConverterFolder;  // the executable's folder, ending in "/"
   FolderChooser select_game_folder_;
 };
 

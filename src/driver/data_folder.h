@@ -1,14 +1,16 @@
 #pragma once
+// The player's own data files, copied into the archive unchanged.
 
+#include <string>
 #include <string_view>
 
 #include "archive/archive_writer.h"
-#include "platform/directory_scan.h"
+#include "common/problem_log.h"
 
 namespace trh2avd {
 
 // Adds every plain file that `pattern` (a folder ending in "/" and a
-// wildcard) matches to the archive, unchanged, in scan order.
-void AddDirectoryToArchive(std::string_view pattern, DirectoryScan& scan, ArchiveWriter& archive);
+// wildcard) matches to the archive, unchanged, in listing order.
+void AddDirectoryToArchive(std::string_view pattern, ArchiveWriter& archive, ProblemLog& problems);
 
 }  // namespace trh2avd

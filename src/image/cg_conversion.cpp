@@ -1,6 +1,7 @@
 #include "image/cg_conversion.h"
 
 #include "image/decode_report.h"
+#include "platform/directory_scan.h"
 
 namespace trh2avd {
 namespace {
@@ -15,20 +16,17 @@ uint8_t Darken(uint32_t value) { return static_cast<uint8_t>(value * 192 / 255);
 
 }  // namespace
 
-CgConverter::CgConverter(Console& console, DirectoryScan& scan, ArchiveWriter& archive)
-    : console_(console), scan_(scan), archive_(archive) {}
+CgConverter::CgConverter(ProblemLog& problems, ArchiveWriter& archive) : problems_(problems), archive_(archive) {}
 
 void CgConverter::ConvertCgFolder(const std::string& game_folder, const std::string& sub_folder) {
   const std::string folder = sub_folder.empty() ? game_folder : game_folder + sub_folder + "/";
-  for (bool found = scan_.FindFirstName(folder + "*.MOE"); found; found = scan_.FindNextName()) {
-    ConvertCgImage(folder + scan_.FoundName());
-  }
+  for (const std::string& name : ListFiles(folder + "*.MOE")) ConvertCgImage(folder + name);
 }
 
 void CgConverter::ConvertCgImage(const std::string& path) {
   const DecodeStatus status = decoder_.DecodeMoePicture(path, picture_);
   if (status != DecodeStatus::kOk) {
-    ReportDecodeFailure(console_, status, path);
+    ReportDecodeFailure(problems_, status, path, path);
     return;
   }
   const Pdt10Layout layout(picture_.Width, picture_.Height);

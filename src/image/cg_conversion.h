@@ -9,22 +9,20 @@
 #include "archive/archive_writer.h"
 #include "image/moe_decoder.h"
 #include "image/pdt10_entry.h"
-#include "platform/console.h"
-#include "platform/directory_scan.h"
+#include "common/problem_log.h"
 
 namespace trh2avd {
 
 class CgConverter {
  public:
-  CgConverter(Console& console, DirectoryScan& scan, ArchiveWriter& archive);
+  CgConverter(ProblemLog& problems, ArchiveWriter& archive);
 
   // game_folder ends in "/"; sub_folder may be empty (pictures in the game folder).
   void ConvertCgFolder(const std::string& game_folder, const std::string& sub_folder);
   void ConvertCgImage(const std::string& path);
 
  private:
-  Console& console_;
-  DirectoryScan& scan_;
+  ProblemLog& problems_;
   ArchiveWriter& archive_;
   MoeDecoder decoder_;
   Picture picture_;

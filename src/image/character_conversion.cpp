@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "image/decode_report.h"
+#include "platform/directory_scan.h"
 
 namespace trh2avd {
 namespace {
@@ -23,8 +24,8 @@ constexpr WeightTable kWeights;
 
 }  // namespace
 
-CharacterConverter::CharacterConverter(Console& console, DirectoryScan& scan, ArchiveWriter& archive)
-    : console_(console), scan_(scan), archive_(archive) {}
+CharacterConverter::CharacterConverter(ProblemLog& problems, ArchiveWriter& archive)
+    : problems_(problems), archive_(archive) {}
 
 std::string ShadowFileName(std::string_view picture_name) {
   std::string name(picture_name);
@@ -41,31 +42,32 @@ std::string ShadowFileName(std::string_view picture_name) {
 }
 
 void CharacterConverter::ConvertCharacterFolder(const std::string& game_folder) {
-  for (bool found = scan_.FindFirstName(game_folder + "CHAR/*.MOE"); found; found = scan_.FindNextName()) {
-    ConvertCharacterImage(game_folder + "CHAR/" + scan_.FoundName(),
-                          game_folder + "SHADOW/" + ShadowFileName(scan_.FoundName()));
+  for (const std::string& name : ListFiles(game_folder + "CHAR/*.MOE")) {
+    ConvertCharacterImage(game_folder + "CHAR/" + name, game_folder + "SHADOW/" + ShadowFileName(name));
   }
 }
 
 void CharacterConverter::ConvertCharacterImage(const std::string& picture_path, const std::string& shadow_path) {
   const DecodeStatus status = picture_decoder_.DecodeMoePicture(picture_path, picture_);
   if (status != DecodeStatus::kOk) {
-    ReportDecodeFailure(console_, status, picture_path);
+    ReportDecodeFailure(problems_, status, picture_path, picture_path);
     return;
   }
   const DecodeStatus shadow_status = shadow_decoder_.DecodeShadowMask(shadow_path, mask_);
   if (shadow_status == DecodeStatus::kCannotRead) {
-    console_.Print("************** Cannot open %s.SHW", shadow_path.c_str());
+    // The message the converter has always printed, ".SHW" and all; see
+    // the format beside the other messages.
+    problems_.Report(ProblemKind::kShadowNotFound, picture_path, shadow_path.c_str());
     return;
   }
   if (shadow_status != DecodeStatus::kOk) {
-    ReportDecodeFailure(console_, shadow_status, shadow_path);
+    ReportDecodeFailure(problems_, shadow_status, shadow_path, picture_path);
     return;
   }
   const size_t needed = size_t{picture_.Width} * picture_.Height;
   if (mask_.Values.size() < needed) {
-    console_.Print("********** Shadow mask too small : %s (%u x %u for a %u x %u picture)\n", shadow_path.c_str(),
-                   mask_.Width, mask_.Height, picture_.Width, picture_.Height);
+    problems_.Report(ProblemKind::kShadowTooSmall, picture_path, shadow_path.c_str(), mask_.Width, mask_.Height,
+                     picture_.Width, picture_.Height);
     mask_.Values.resize(needed, 0);  // what the mask does not cover is transparent
   }
 

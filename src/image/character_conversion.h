@@ -13,22 +13,20 @@
 #include "image/moe_decoder.h"
 #include "image/pdt10_entry.h"
 #include "image/shadow_decoder.h"
-#include "platform/console.h"
-#include "platform/directory_scan.h"
+#include "common/problem_log.h"
 
 namespace trh2avd {
 
 class CharacterConverter {
  public:
-  CharacterConverter(Console& console, DirectoryScan& scan, ArchiveWriter& archive);
+  CharacterConverter(ProblemLog& problems, ArchiveWriter& archive);
 
   // game_folder ends in "/".
   void ConvertCharacterFolder(const std::string& game_folder);
   void ConvertCharacterImage(const std::string& picture_path, const std::string& shadow_path);
 
  private:
-  Console& console_;
-  DirectoryScan& scan_;
+  ProblemLog& problems_;
   ArchiveWriter& archive_;
   MoeDecoder picture_decoder_;
   ShadowDecoder shadow_decoder_;

@@ -2,18 +2,19 @@
 
 namespace trh2avd {
 
-void ReportDecodeFailure(Console& console, DecodeStatus status, const std::string& path) {
+void ReportDecodeFailure(ProblemLog& problems, DecodeStatus status, const std::string& path,
+                         const std::string& picture_path) {
   switch (status) {
     case DecodeStatus::kOk:
       return;
     case DecodeStatus::kCannotRead:
-      console.Print("********** Cannot read %s\n", path.c_str());
+      problems.Report(ProblemKind::kCannotReadPicture, picture_path, path.c_str());
       return;
     case DecodeStatus::kUndecodable:
-      console.Print("********** Cannot decode %s : too short\n", path.c_str());
+      problems.Report(ProblemKind::kPictureTooShort, picture_path, path.c_str());
       return;
     case DecodeStatus::kTooLarge:
-      console.Print("********** Cannot decode %s : too large\n", path.c_str());
+      problems.Report(ProblemKind::kPictureTooLarge, picture_path, path.c_str());
       return;
   }
 }

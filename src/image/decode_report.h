@@ -2,12 +2,14 @@
 
 #include <string>
 
-#include "image/moe_decoder.h"
-#include "platform/console.h"
+#include "common/problem_log.h"
+#include "image/decode_status.h"
 
 namespace trh2avd {
 
-// Says on the console why a picture or mask got no entry.
-void ReportDecodeFailure(Console& console, DecodeStatus status, const std::string& path);
+// Reports why the picture at `picture_path` got no entry: the file at
+// `path` (the picture or its mask) could not be read or decoded.
+void ReportDecodeFailure(ProblemLog& problems, DecodeStatus status, const std::string& path,
+                         const std::string& picture_path);
 
 }  // namespace trh2avd

@@ -8,16 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "image/decode_status.h"
 #include "image/picture.h"
 
 namespace trh2avd {
-
-enum class DecodeStatus {
-  kOk,           // decoded (a damaged stream stops early; what was written is kept)
-  kCannotRead,   // missing or unreadable
-  kUndecodable,  // too short for its layout
-  kTooLarge,     // more pixels than a picture may have
-};
 
 // Decodes a whole file's bytes into `picture`, whose buffer is reused.
 DecodeStatus DecodeMoeData(std::span<const uint8_t> file, Picture& picture);

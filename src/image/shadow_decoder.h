@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "image/moe_decoder.h"
+#include "image/decode_status.h"
 #include "image/picture.h"
 
 namespace trh2avd {

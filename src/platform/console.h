@@ -1,8 +1,10 @@
 #pragma once
 // Every message of the converter is composed as CP932 (Shift-JIS) bytes and
-// handed to one Console. Where the bytes go, and in which encoding, is the
-// business of the implementation: the terminal one transcodes for the
-// locale, a test one keeps the bytes.
+// handed to one Console. It has two channels: the console text (standard
+// output, which scripts compare byte for byte) and notes for the person
+// watching (standard error: hints, progress, the summary). Where the bytes
+// go, and in which encoding, is the business of the implementation: the
+// terminal one transcodes for the locale, a test one keeps the bytes.
 
 #include <string>
 #include <string_view>
@@ -12,7 +14,10 @@ namespace trh2avd {
 class Console {
  public:
   virtual ~Console() = default;
+  // The console text.
   virtual void Write(std::string_view cp932) = 0;
+  // A note beside the console text.
+  virtual void WriteNote(std::string_view cp932) = 0;
   // printf-style composition; the format and its arguments are CP932 bytes.
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -24,11 +29,17 @@ class Console {
 class CapturingConsole final : public Console {
  public:
   void Write(std::string_view cp932) override { text_.append(cp932); }
+  void WriteNote(std::string_view cp932) override { notes_.append(cp932); }
   const std::string& Text() const { return text_; }
-  void Clear() { text_.clear(); }
+  const std::string& Notes() const { return notes_; }
+  void Clear() {
+    text_.clear();
+    notes_.clear();
+  }
 
  private:
   std::string text_;
+  std::string notes_;
 };
 
 }  // namespace trh2avd

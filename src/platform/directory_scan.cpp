@@ -59,43 +59,23 @@ bool ComesBeforeInListing(const std::string& a, const std::string& b) {
   return a < b;  // equal without case: raw bytes decide (std::string compares as unsigned)
 }
 
-bool DirectoryScan::FindFirstName(std::string_view pattern) {
-  found_name_.clear();
-  names_.clear();
-  next_ = 0;
-  open_ = false;
-
+std::vector<std::string> ListFiles(std::string_view pattern) {
+  std::vector<std::string> names;
   const size_t slash = pattern.rfind('/');
   const std::string folder(slash == std::string_view::npos ? "" : pattern.substr(0, slash + 1));
-  const std::string_view wildcard =
-      slash == std::string_view::npos ? pattern : pattern.substr(slash + 1);
+  const std::string_view wildcard = slash == std::string_view::npos ? pattern : pattern.substr(slash + 1);
   const std::string resolved = ResolvePathCase(folder);
 
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(resolved.empty() ? "." : resolved.c_str()),
-                                          closedir);
-  if (!dir) return false;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(resolved.empty() ? "." : resolved.c_str()), closedir);
+  if (!dir) return names;
   while (const dirent* entry = readdir(dir.get())) {
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     if (!MatchesWildcard(wildcard, name) || !IsPlainFile(resolved + name)) continue;
-    names_.push_back(std::move(name));
+    names.push_back(std::move(name));
   }
-  std::sort(names_.begin(), names_.end(), ComesBeforeInListing);
-  open_ = true;
-  return FindNextName();
-}
-
-bool DirectoryScan::FindNextName() {
-  found_name_.clear();
-  if (!open_) return false;
-  if (next_ >= names_.size()) {
-    open_ = false;
-    names_.clear();
-    next_ = 0;
-    return false;
-  }
-  found_name_ = names_[next_++];
-  return true;
+  std::sort(names.begin(), names.end(), ComesBeforeInListing);
+  return names;
 }
 
 }  // namespace trh2avd

@@ -6,7 +6,7 @@
 
 namespace trh2avd {
 
-std::string ConverterFolder() {
+std::string ExecutableFolder() {
   std::vector<char> buffer(4096);
   for (;;) {
     const ssize_t got = readlink("/proc/self/exe", buffer.data(), buffer.size());

@@ -40,7 +40,7 @@ bool SelectGameFolder(std::string& path, Console& console, std::FILE* in) {
   if (answer.empty()) return false;
   struct stat info;
   if (stat(answer.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    std::fprintf(stderr, "trh2avd: %s: not a folder\n", answer.c_str());
+    console.WriteNote("trh2avd: " + answer + ": not a folder\n");
     return false;
   }
   path = answer + "/";

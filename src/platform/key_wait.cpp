@@ -11,6 +11,7 @@
 namespace trh2avd {
 namespace {
 
+// The settings to restore; a signal handler can reach nothing else.
 termios saved_terminal;
 
 void RestoreTerminal() { tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_terminal); }
@@ -21,6 +22,23 @@ void RestoreAndRaise(int signal_number) {
   signal(signal_number, SIG_DFL);
   raise(signal_number);
 }
+
+// Raw, unechoed input for as long as it lives.
+class RawTerminal {
+ public:
+  RawTerminal() {
+    termios raw = saved_terminal;
+    cfmakeraw(&raw);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(s, RestoreAndRaise);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+  }
+  ~RawTerminal() {
+    RestoreTerminal();
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(s, SIG_DFL);
+  }
+  RawTerminal(const RawTerminal&) = delete;
+  RawTerminal& operator=(const RawTerminal&) = delete;
+};
 
 int ReadOneByte() {
   unsigned char byte = 0;
@@ -34,20 +52,12 @@ int ReadOneByte() {
 
 }  // namespace
 
-int WaitForKey(Console& console, bool archive_written) {
-  console.Write(kPressAnyKey);
-  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_terminal) != 0) {
-    return archive_written ? 0 : 1;
-  }
-  termios raw = saved_terminal;
-  cfmakeraw(&raw);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(s, RestoreAndRaise);
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
-
-  int key = ReadOneByte();
-  if (key == 0) key = ReadOneByte();  // a key with a two-part code ends with its second
-  RestoreTerminal();
-  return key < 0 ? (archive_written ? 0 : 1) : key;
+void WaitForKey(Console& console) {
+  console.Write(kPressAnyKeyLine);
+  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_terminal) != 0) return;
+  const RawTerminal raw;
+  // A key with a two-part code ends with its second part.
+  if (ReadOneByte() == 0) ReadOneByte();
 }
 
 }  // namespace trh2avd

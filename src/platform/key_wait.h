@@ -4,10 +4,9 @@
 
 namespace trh2avd {
 
-// Prints the key prompt and returns the exit status of the run. On a
-// terminal: the code of one key press, read raw and without echo. Without a
-// terminal nothing is read: 0 when the archive was written, 1 otherwise, so
-// scripts can tell the two apart.
-int WaitForKey(Console& console, bool archive_written);
+// Prints the key prompt and, when standard input is a terminal, waits for
+// one key press, read raw and without echo; the terminal's settings are
+// restored afterwards, also when a signal ends the wait.
+void WaitForKey(Console& console);
 
 }  // namespace trh2avd

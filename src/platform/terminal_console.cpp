@@ -35,7 +35,8 @@ size_t UnmappedSequenceLength(const char* at, size_t left) {
 
 }  // namespace
 
-TerminalConsole::TerminalConsole(std::FILE* out, std::string_view codeset) : out_(out) {
+TerminalConsole::TerminalConsole(std::FILE* out, std::FILE* notes, std::string_view codeset)
+    : out_(out), notes_(notes) {
   if (!TakesRawBytes(codeset)) {
     converter_ = iconv_open(std::string(codeset).c_str(), "CP932");
   }
@@ -52,17 +53,21 @@ std::string TerminalConsole::LocaleCodeset() {
   return codeset != nullptr ? codeset : "";
 }
 
-void TerminalConsole::Write(std::string_view cp932) {
+void TerminalConsole::Write(std::string_view cp932) { WriteTo(out_, cp932); }
+
+void TerminalConsole::WriteNote(std::string_view cp932) { WriteTo(notes_, cp932); }
+
+void TerminalConsole::WriteTo(std::FILE* file, std::string_view cp932) {
   if (converter_ == reinterpret_cast<iconv_t>(-1)) {
-    std::fwrite(cp932.data(), 1, cp932.size(), out_);
+    std::fwrite(cp932.data(), 1, cp932.size(), file);
   } else {
-    WriteTranscoded(cp932);
+    WriteTranscoded(file, cp932);
   }
   // Messages are few and the user watches them arrive; never hold them back.
-  std::fflush(out_);
+  std::fflush(file);
 }
 
-void TerminalConsole::WriteTranscoded(std::string_view cp932) {
+void TerminalConsole::WriteTranscoded(std::FILE* file, std::string_view cp932) {
   converted_.resize(cp932.size() * 4 + 16);
   char* in = const_cast<char*>(cp932.data());
   size_t in_left = cp932.size();
@@ -81,7 +86,7 @@ void TerminalConsole::WriteTranscoded(std::string_view cp932) {
       --out_left;
     }
   }
-  std::fwrite(converted_.data(), 1, converted_.size() - out_left, out_);
+  std::fwrite(converted_.data(), 1, converted_.size() - out_left, file);
 }
 
 }  // namespace trh2avd

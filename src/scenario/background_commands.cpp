@@ -16,12 +16,12 @@ constexpr std::array<std::string_view, 6> NoPictureNames = {"MATH1",  "MIN_03B",
 }  // namespace
 
 void TranslateShowBackgroundAgain(ScenarioTranslator& t) {
-  EmitClearScreen(t);
-  EmitShowSlotPicture(t, 2);
+  EmitClearScreen(t.Code());
+  EmitShowSlotPicture(t.Code(), 2);
 }
 
 void TranslateShowBackground(ScenarioTranslator& t) {
-  std::string name = StrUpperCopy(t.InString());
+  std::string name = StrUpperCopy(t.Script().InString());
   StripExtension(name);
   for (std::string_view no_picture : NoPictureNames) {
     if (name == no_picture) {
@@ -29,19 +29,20 @@ void TranslateShowBackground(ScenarioTranslator& t) {
       break;
     }
   }
-  EmitClearScreen(t);
-  EmitPictureName(t, name);
-  EmitShowSlotPicture(t, 2);
+  EmitClearScreen(t.Code());
+  EmitPictureName(t.Code(), name);
+  EmitShowSlotPicture(t.Code(), 2);
 }
 
 void TranslateClearBackground(ScenarioTranslator& t) {
-  EmitClearScreen(t);
-  EmitPictureName(t, "NO");
-  t.OutBytes({0x68, 0x01});
-  t.OutNums({1, 0, 0, 0});
-  t.OutBytes({0x0B, 0x05});
-  t.OutStr("*");
-  t.OutNum(2);
+  BytecodeEmitter& out = t.Code();
+  EmitClearScreen(out);
+  EmitPictureName(out, "NO");
+  out.OutCommandBytes(OutCommand::kFade, {0x01});
+  out.OutNums({1, 0, 0, 0});
+  out.OutCommandBytes(OutCommand::kScreen, {0x05});
+  out.OutStr("*");
+  out.OutNum(2);
 }
 
 }  // namespace trh2avd

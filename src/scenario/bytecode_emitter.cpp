@@ -7,7 +7,7 @@
 namespace trh2avd {
 namespace {
 
-// "TPC32", then 0x01 at 40, 80, 85 and 90; the length field at 95-98.
+// "TPC32", then 0x01 at 40, 80, 85 and 90; the length field stays 0 until the end.
 constexpr std::array<uint8_t, kScenarioHeaderSize> MakeHeaderTemplate() {
   std::array<uint8_t, kScenarioHeaderSize> header{};
   header[0] = 'T';
@@ -22,55 +22,24 @@ constexpr auto kHeaderTemplate = MakeHeaderTemplate();
 
 }  // namespace
 
-BytecodeEmitter::BytecodeEmitter(Console& console) : console_(console) {
+BytecodeEmitter::BytecodeEmitter(ProblemLog& problems) : problems_(problems) {
   OutBuffer.reserve(kOutBufferLimit);
-  InBuffer.reserve(kOutBufferLimit);
+  ResetOutput("");
 }
 
-void BytecodeEmitter::ResetOutput() {
+void BytecodeEmitter::ResetOutput(std::string_view script_path) {
+  script_path_.assign(script_path);
   OutBuffer.assign(kHeaderTemplate.begin(), kHeaderTemplate.end());
   JumpFixups.clear();
-  InPos = 0;
 }
 
-uint8_t BytecodeEmitter::InByte() { return ByteAt(InPos++); }
-
-uint16_t BytecodeEmitter::InWord() {
-  const uint16_t value = static_cast<uint16_t>(ByteAt(InPos) << 8 | ByteAt(InPos + 1));
-  InPos += 2;
-  return value;
-}
-
-uint32_t BytecodeEmitter::InTriple() {
-  const uint32_t value = uint32_t{ByteAt(InPos)} << 16 | uint32_t{ByteAt(InPos + 1)} << 8 | ByteAt(InPos + 2);
-  InPos += 3;
-  return value;
-}
-
-std::string_view BytecodeEmitter::InString() {
-  const size_t start = std::min(InPos, InBuffer.size());
-  size_t end = start;
-  while (end < InBuffer.size() && InBuffer[end] != 0) ++end;
-  InPos = end + 1;
-  return {reinterpret_cast<const char*>(InBuffer.data()) + start, end - start};
-}
-
-int32_t BytecodeEmitter::VariableOperand() {
-  const uint8_t bank = InByte();
-  const int32_t index = InWord();
-  return bank == 2 ? index + 1000 : index;
-}
-
-Value BytecodeEmitter::ValueOperand() {
-  const uint32_t triple = InTriple();
-  if (triple < 0x10000) return {false, static_cast<int32_t>(triple)};
-  if (triple <= 0x1FFFF) return {true, static_cast<int32_t>(triple & 0xFFFF)};
-  return {true, static_cast<int32_t>((triple + 1000) & 0xFFFF)};
+void BytecodeEmitter::FinishHeader() {
+  PutU32LE(OutBuffer, kScenarioLengthOffset, static_cast<uint32_t>(CodeOffset()));
 }
 
 void BytecodeEmitter::CheckLimit(const char* operation) {
   if (OutBuffer.size() > kOutBufferLimit) {
-    console_.Print("Error : OutBuffer overflow @ %s\n", operation);
+    problems_.Report(ProblemKind::kOutBufferOverflow, script_path_, operation);
   }
 }
 
@@ -105,7 +74,7 @@ void BytecodeEmitter::OutVar(int32_t value) { PackNumber(value, 0x80); }
 
 void BytecodeEmitter::OutStr(std::string_view text) {
   if (OutBuffer.size() + text.size() + 1 > kOutBufferLimit) {
-    console_.Print("Error : OutBuffer overflow @ OutStr\n");
+    problems_.Report(ProblemKind::kOutBufferOverflow, script_path_, "OutStr");
   }
   OutBuffer.insert(OutBuffer.end(), text.begin(), text.end());
   OutBuffer.push_back(0);

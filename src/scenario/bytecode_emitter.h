@@ -1,7 +1,6 @@
 #pragma once
-// The buffers of one scenario in translation and the only ways to use them:
-// operand readers over the source script, emit operations into the
-// bytecode, and the record of jumps that wait for their target's offset.
+// The bytecode of one scenario in the making: its header, the emit
+// operations, and the record of jumps that wait for their target's offset.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,12 +10,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console.h"
+#include "common/problem_log.h"
+#include "scenario/output_commands.h"
 
 namespace trh2avd {
 
-// Size of the header in front of every scenario's bytecode.
+// The header in front of every scenario's bytecode: "TPC32", a few fixed
+// bytes, and the bytecode's length.
 inline constexpr size_t kScenarioHeaderSize = 99;
+inline constexpr size_t kScenarioLengthOffset = 95;  // u32 LE: size less the header
 // The player's scenario buffer; a scenario that grows beyond it is reported
 // (and still stored whole).
 inline constexpr size_t kOutBufferLimit = 65536;
@@ -27,43 +29,24 @@ struct JumpFixup {
   size_t OperandPos;  // position of the 4-byte operand in OutBuffer
 };
 
-// A variable number or a constant, as a value operand gives it.
-struct Value {
-  bool IsVariable;
-  int32_t Number;
-};
-
 class BytecodeEmitter {
  public:
-  explicit BytecodeEmitter(Console& console);
+  // Overflows are reported to `problems` against the script being translated.
+  explicit BytecodeEmitter(ProblemLog& problems);
 
-  // The source script; translation reads it whole.
-  std::vector<uint8_t> InBuffer;
-  size_t InPos = 0;
+  // Starts a scenario for the script at `script_path`: the header alone.
+  void ResetOutput(std::string_view script_path);
 
-  // --- operand readers: bytes beyond the script read as 0 ---
-  uint8_t InByte();
-  uint8_t PeekByte() const { return ByteAt(InPos); }
-  uint16_t InWord();
-  uint32_t InTriple();
-  // A NUL-terminated operand; it ends at the script's end at the latest.
-  // InPos moves past its terminator.
-  std::string_view InString();
-  // A bank byte and an index: the index, plus 1000 in bank 2.
-  int32_t VariableOperand();
-  // A triple: a constant below 0x10000, a variable reference above.
-  Value ValueOperand();
-  bool AtScriptEnd() const { return InPos >= InBuffer.size(); }
-
-  // --- emit operations ---
   void OutByte(int32_t value);
+  void OutByte(OutCommand command) { OutByte(static_cast<int32_t>(command)); }
   void OutInt(int32_t value);
   void OutNum(int32_t value);
   void OutVar(int32_t value);
   void OutStr(std::string_view text);
-  // Several in a row, each as its own emit.
-  void OutBytes(std::initializer_list<uint8_t> values) {
-    for (uint8_t value : values) OutByte(value);
+  // A command byte and the bytes that pick its form, each as its own emit.
+  void OutCommandBytes(OutCommand command, std::initializer_list<uint8_t> form) {
+    OutByte(command);
+    for (uint8_t value : form) OutByte(value);
   }
   void OutNums(std::initializer_list<int32_t> values) {
     for (int32_t value : values) OutNum(value);
@@ -76,23 +59,20 @@ class BytecodeEmitter {
 
   size_t OutLen() const { return OutBuffer.size(); }
   int32_t CodeOffset() const { return static_cast<int32_t>(OutBuffer.size() - kScenarioHeaderSize); }
+  const std::vector<JumpFixup>& Fixups() const { return JumpFixups; }
   // The finished scenario: header and bytecode.
   std::span<const uint8_t> Output() const { return OutBuffer; }
-  Console& console() { return console_; }
+  // Writes the bytecode's length into the header.
+  void FinishHeader();
 
- protected:
-  void ResetOutput();
-  uint8_t ByteAt(size_t position) const {
-    return position < InBuffer.size() ? InBuffer[position] : uint8_t{0};
-  }
+ private:
   void PackNumber(int32_t value, uint8_t variable_flag);
   void CheckLimit(const char* operation);
 
+  ProblemLog& problems_;
+  std::string script_path_;
   std::vector<uint8_t> OutBuffer;
   std::vector<JumpFixup> JumpFixups;
-
- private:
-  Console& console_;
 };
 
 }  // namespace trh2avd

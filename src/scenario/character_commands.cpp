@@ -34,12 +34,12 @@ std::string Format(const char* format, const char* code, int number) {
   return name;
 }
 
-void EmitPictureEntry(ScenarioTranslator& t, const std::string& name, int32_t x) {
-  t.OutByte(0x03);
-  t.OutStr(name);
-  for (int32_t n : {0, 0, 399, 479}) t.OutNum(n);  // the 400 x 480 region of a character
-  t.OutNum(x);
-  t.OutNum(0);
+void EmitPictureEntry(BytecodeEmitter& out, const std::string& name, int32_t x) {
+  out.OutByte(0x03);  // an entry of the picture list: a picture by name
+  out.OutStr(name);
+  out.OutNums({0, 0, 399, 479});  // the 400 x 480 region of a character
+  out.OutNum(x);
+  out.OutNum(0);
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ CharacterPictures CharacterPicturesFor(int32_t id) {
   if (id < 0 || pictures.K >= static_cast<int>(CharacterCodes.size())) return pictures;
   pictures.Known = true;
   const int K = pictures.K, P = pictures.P, G = pictures.G;
-  const int P1 = P / 10, P0 = P % 10;
+  const int P1 = P / 10, P0 = P % 10;  // the tens and units digits of P
   const char* code = CharacterCodes[static_cast<size_t>(K)];
 
   bool has_face = true;
@@ -79,38 +79,40 @@ CharacterPictures CharacterPicturesFor(int32_t id) {
 }
 
 void TranslateShowCharacters(ScenarioTranslator& t) {
-  const int slots = t.InByte();
+  ScriptReader& in = t.Script();
+  BytecodeEmitter& out = t.Code();
+  const int slots = in.InByte();
   int32_t x = 0, step = 0;
   if (slots == 1) {
     x = 120;
   } else if (slots == 2) {
     step = 240;
   } else {
-    t.console().Print("********** Bad charactor nums : %d\n", slots);
+    t.Report(ProblemKind::kBadCharacterNums, slots);
   }
-  EmitClearScreen(t);
-  t.OutBytes({0x0B, 0x22});
-  const size_t count_position = t.OutLen();
-  t.OutByte(0);
-  t.OutByte(0x40);
-  t.OutNum(1);
-  t.OutNum(2);
+  EmitClearScreen(out);
+  out.OutCommandBytes(OutCommand::kScreen, {0x22});
+  const size_t count_position = out.OutLen();
+  out.OutByte(0);
+  out.OutByte(0x40);  // the picture-name operand in its slot form: slot 1
+  out.OutNum(1);
+  out.OutNum(2);
 
   int count = 0;
   for (int slot = 0; slot < slots; ++slot, x += step) {
-    const int32_t high = t.InWord();
-    const int32_t id = static_cast<int32_t>(static_cast<uint32_t>(high) << 16 | t.InWord());
+    const int32_t high = in.InWord();
+    const int32_t id = static_cast<int32_t>(static_cast<uint32_t>(high) << 16 | in.InWord());
     const CharacterPictures pictures = CharacterPicturesFor(id);
     if (!pictures.Known || pictures.Unusual) {
-      t.console().Print("********** Bad charactor ID : %d (%d %d %d)\n", id, pictures.K, pictures.P, pictures.G);
+      t.Report(ProblemKind::kBadCharacterId, id, pictures.K, pictures.P, pictures.G);
     }
     for (const std::string* name : {&pictures.F, &pictures.B}) {
       if (name->empty()) continue;
-      EmitPictureEntry(t, *name, x);
+      EmitPictureEntry(out, *name, x);
       ++count;
     }
   }
-  t.PatchByte(count_position, static_cast<uint8_t>(count));
+  out.PatchByte(count_position, static_cast<uint8_t>(count));
 }
 
 }  // namespace trh2avd

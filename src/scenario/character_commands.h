@@ -15,9 +15,12 @@ void TranslateShowCharacters(ScenarioTranslator& t);  // 0x3C
 struct CharacterPictures {
   bool Known = false;  // the identifier names a character at all
   bool Unusual = false;  // P's tens digit is beyond the character's rules
+  // The identifier's digits as the picture rules name them: K the
+  // character (id / 10000), P the pose (its next two digits), G the body
+  // base (its last two digits, times 10).
   int K = 0, P = 0, G = 0;
-  std::string F;  // empty when there is none
-  std::string B;  // empty when there is none
+  std::string F;  // the face picture's name; empty when there is none
+  std::string B;  // the body picture's name; empty when there is none
 };
 
 CharacterPictures CharacterPicturesFor(int32_t id);

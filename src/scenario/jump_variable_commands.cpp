@@ -13,76 +13,74 @@ constexpr int32_t kWorkVariable = 800;
 constexpr int32_t kLoopCounter = 801;
 constexpr int32_t kLoopLimit = 802;
 
+// The condition of both tests of the loop sequence (that of source command
+// 0x22), against a variable's value and against a constant.
+constexpr uint8_t kLoopCondition = 0x44;
+
 }  // namespace
 
 void TranslateLocalJump(ScenarioTranslator& t) {
-  t.OutByte(0x1C);
-  t.OutJump(t.InWord());
+  BytecodeEmitter& out = t.Code();
+  out.OutByte(OutCommand::kJump);
+  out.OutJump(t.Script().InWord());
 }
 
 void TranslateScenarioJump(ScenarioTranslator& t) {
+  BytecodeEmitter& out = t.Code();
   // The command bytes go out before the search: when the scenario has
   // outgrown the player's buffer, their overflow lines come before the
   // "not found" line.
-  t.OutBytes({0x16, 0x01});
-  const std::string name = StrUpperCopy(t.InString());
-  int32_t scenario = 0;
-  for (size_t i = 0; i < t.ScenarioFileList.size(); ++i) {
-    if (t.ScenarioFileList[i] == name) {
-      scenario = static_cast<int32_t>(i + 1);
-      break;
-    }
-  }
-  if (scenario == 0) {
-    t.console().Print("******************** Error!!! Global jump file (%s) not found\n", name.c_str());
-  }
-  t.OutNum(scenario);
+  out.OutCommandBytes(OutCommand::kScenarioJump, {0x01});
+  const std::string name = StrUpperCopy(t.Script().InString());
+  const int32_t scenario = t.ScenarioNumber(name);
+  if (scenario == 0) t.Report(ProblemKind::kGlobalJumpFileNotFound, name.c_str());
+  out.OutNum(scenario);
 }
 
 void TranslateVariableFromValue(ScenarioTranslator& t) {
-  const int32_t variable = t.VariableOperand();
-  const Value value = t.ValueOperand();
+  ScriptReader& in = t.Script();
+  BytecodeEmitter& out = t.Code();
+  const int32_t variable = in.VariableOperand();
+  const Value value = in.ValueOperand();
   if (!value.IsVariable) {
-    t.OutByte(0x57);
-    t.OutNums({variable, 0, value.Number - 1});
+    out.OutByte(OutCommand::kVariableRange);
+    out.OutNums({variable, 0, value.Number - 1});
     return;
   }
-  EmitCalculation(t, 0x49, kWorkVariable, value.Number);
-  EmitCalculation(t, 0x3D, kWorkVariable, 1);
-  t.OutByte(0x57);
-  t.OutNums({variable, 0});
-  t.OutVar(kWorkVariable);
+  EmitCalculation(out, VariableForm(OutCommand::kAssign), kWorkVariable, value.Number);
+  EmitCalculation(out, OutCommand::kSubtract, kWorkVariable, 1);
+  out.OutByte(OutCommand::kVariableRange);
+  out.OutNums({variable, 0});
+  out.OutVar(kWorkVariable);
 }
 
 void TranslateNineValues(ScenarioTranslator& t) {
-  for (int32_t i = 0; i < 9; ++i) EmitCalculation(t, 0x3B, 41 + i, t.InWord());
+  for (int32_t i = 0; i < 9; ++i) EmitCalculation(t.Code(), OutCommand::kAssign, 41 + i, t.Script().InWord());
 }
 
 void TranslateLoopSequence(ScenarioTranslator& t) {
-  EmitCalculation(t, 0x3B, kWorkVariable, 22);
-  EmitCalculation(t, 0x3B, 0, 21);
+  BytecodeEmitter& out = t.Code();
+  EmitCalculation(out, OutCommand::kAssign, kWorkVariable, 22);
+  EmitCalculation(out, OutCommand::kAssign, 0, 21);
 
-  const int32_t loop_start = t.CodeOffset();
-  t.OutByte(0x49);
-  t.OutNum(kLoopCounter);
-  t.OutVar(kWorkVariable);
-  t.OutByte(0x49);
-  t.OutNum(kLoopLimit);
-  t.OutVar(0);
-  EmitConditionalJump(t, 0x52, kLoopCounter, kLoopLimit);
-  const size_t skip_operand = t.OutLen();
-  t.OutInt(0);
-  EmitCalculation(t, 0x49, 0, kWorkVariable);
-  t.PatchInt(skip_operand, t.CodeOffset());
+  const int32_t loop_start = out.CodeOffset();
+  out.OutByte(VariableForm(OutCommand::kAssign));
+  out.OutNum(kLoopCounter);
+  out.OutVar(kWorkVariable);
+  out.OutByte(VariableForm(OutCommand::kAssign));
+  out.OutNum(kLoopLimit);
+  out.OutVar(0);
+  EmitConditionalJump(out, VariableForm(kLoopCondition), kLoopCounter, kLoopLimit);
+  const size_t skip_operand = out.OutLen();
+  out.OutInt(0);
+  EmitCalculation(out, VariableForm(OutCommand::kAssign), 0, kWorkVariable);
+  out.PatchInt(skip_operand, out.CodeOffset());
 
-  EmitCalculation(t, 0x3C, kWorkVariable, 1);
-  EmitConditionalJump(t, 0x44, kWorkVariable, 28);
-  t.OutInt(loop_start);
+  EmitCalculation(out, OutCommand::kAdd, kWorkVariable, 1);
+  EmitConditionalJump(out, kLoopCondition, kWorkVariable, 28);
+  out.OutInt(loop_start);
 }
 
-void TranslateIgnoredPair(ScenarioTranslator& t) {
-  t.InWord();
-  t.InWord();
-}
+void TranslateIgnoredPair(ScenarioTranslator& t) { t.Script().Skip(4); }
 
 }  // namespace trh2avd

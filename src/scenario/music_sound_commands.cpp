@@ -25,30 +25,30 @@ constexpr std::array<const char*, 48> SoundEffectNames = {
 
 void TranslateMusic(ScenarioTranslator& t) {
   char name[16];
-  std::snprintf(name, sizeof name, "BGM_%02u", unsigned{t.InWord()});
-  t.OutBytes({0x0E, 0x01});
-  t.OutStr(name);
+  std::snprintf(name, sizeof name, "BGM_%02u", unsigned{t.Script().InWord()});
+  t.Code().OutCommandBytes(OutCommand::kSound, {0x01});
+  t.Code().OutStr(name);
 }
 
 void TranslateMusicFixed(ScenarioTranslator& t) {
-  t.OutBytes({0x0E, 0x10});
-  t.OutNum(100);
+  t.Code().OutCommandBytes(OutCommand::kSound, {0x10});
+  t.Code().OutNum(100);
 }
 
 void TranslateSoundEffect(ScenarioTranslator& t) {
-  const uint16_t index = t.InWord();
-  t.OutBytes({0x0E, 0x30});
+  const uint16_t index = t.Script().InWord();
+  t.Code().OutCommandBytes(OutCommand::kSound, {0x30});
   // The name is looked up after the command bytes are out, so an unknown
   // index is reported where its empty name is emitted.
   const char* name = "";
   if (index < SoundEffectNames.size()) {
     name = SoundEffectNames[index];
   } else {
-    t.console().Print("********** Bad sound effect : %d\n", int{index});
+    t.Report(ProblemKind::kBadSoundEffect, int{index});
   }
-  t.OutStr(name);
+  t.Code().OutStr(name);
 }
 
-void TranslateIgnoredString(ScenarioTranslator& t) { t.InString(); }
+void TranslateIgnoredString(ScenarioTranslator& t) { t.Script().InString(); }
 
 }  // namespace trh2avd

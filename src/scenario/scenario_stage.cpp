@@ -4,49 +4,50 @@
 #include <utility>
 
 #include "common/cp932_text.h"
+#include "common/input_file.h"
 #include "common/text.h"
-#include "platform/file_reader.h"
+#include "platform/directory_scan.h"
 
 namespace trh2avd {
 
-ScenarioStage::ScenarioStage(Console& console, DirectoryScan& scan, ArchiveWriter& archive)
-    : console_(console), scan_(scan), archive_(archive), translator_(console) {}
+ScenarioStage::ScenarioStage(ProblemLog& problems, ArchiveWriter& archive)
+    : problems_(problems), archive_(archive), translator_(problems) {}
+
+bool ScenarioStage::ConvertScenarios(const std::string& game_folder) {
+  conversion_failed_ = false;
+  CollectScenarioFiles(game_folder);
+  ConvertScenarioFiles(game_folder);
+  return !conversion_failed_;
+}
 
 void ScenarioStage::CollectScenarioFiles(const std::string& game_folder) {
-  std::vector<std::string>& list = translator_.ScenarioFileList;
+  std::vector<std::string>& list = scenario_files_;
   list.clear();
-  for (bool found = scan_.FindFirstName(game_folder + "MES/*.SIO"); found; found = scan_.FindNextName()) {
-    list.push_back(StrUpperCopy(scan_.FoundName()));
+  for (const std::string& name : ListFiles(game_folder + "MES/*.SIO")) {
+    list.push_back(StrUpperCopy(name));
     // MAIN.SIO is scenario 1; the name that stood there takes its number.
     if (list.size() > 1 && list.back() == "MAIN.SIO") std::swap(list.front(), list.back());
   }
+  translator_.SetScenarioFileList(list);
 }
 
 void ScenarioStage::ConvertScenarioFiles(const std::string& game_folder) {
-  const std::vector<std::string>& list = translator_.ScenarioFileList;
+  const std::vector<std::string>& list = scenario_files_;
   if (list.size() > kMaxScenarios) {
-    console_.Print("********** Too many scripts : %zu (at most %zu can be numbered)\n", list.size(),
-                   kMaxScenarios);
-    console_.Write(kConversionFailed);
-    translator_.ConversionFailed = true;
+    problems_.Report(ProblemKind::kTooManyScripts, game_folder + "MES/", list.size(), kMaxScenarios);
+    problems_.console().Write(kConversionFailedLine);
+    conversion_failed_ = true;
     return;
   }
   char entry_name[16];
   for (size_t number = 1; number <= list.size(); ++number) {
     const std::string path = game_folder + "MES/" + list[number - 1];
-    switch (ReadWholeFile(path, translator_.InBuffer)) {
-      case ReadStatus::kOk:
-        break;
-      case ReadStatus::kCannotOpen:
-        continue;
-      case ReadStatus::kNoMemory:
-      case ReadStatus::kReadFailed:
-        console_.Print("********** Cannot read %s : %s\n", path.c_str(), LastErrorText().c_str());
-        continue;
+    if (!ReadInputFile(path, script_, problems_)) continue;
+    if (script_.empty()) continue;
+    if (translator_.TranslateScenario(script_, path).unknown_command) {
+      conversion_failed_ = true;
+      return;
     }
-    if (translator_.InBuffer.empty()) continue;
-    translator_.TranslateScenario();
-    if (translator_.ConversionFailed) return;
     std::snprintf(entry_name, sizeof entry_name, "SEEN%03zu.TXT", number);
     archive_.AddArchiveEntry(entry_name, translator_.Output());
   }

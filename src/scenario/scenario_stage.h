@@ -2,11 +2,12 @@
 // The scenario stage: lists the game's scripts (MAIN.SIO first), translates
 // them in that order and stores each as "SEEN%03d.TXT".
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "archive/archive_writer.h"
-#include "platform/console.h"
-#include "platform/directory_scan.h"
+#include "common/problem_log.h"
 #include "scenario/scenario_translator.h"
 
 namespace trh2avd {
@@ -16,19 +17,25 @@ inline constexpr size_t kMaxScenarios = 999;
 
 class ScenarioStage {
  public:
-  ScenarioStage(Console& console, DirectoryScan& scan, ArchiveWriter& archive);
+  ScenarioStage(ProblemLog& problems, ArchiveWriter& archive);
 
-  // game_folder ends in "/".
-  void CollectScenarioFiles(const std::string& game_folder);
-  void ConvertScenarioFiles(const std::string& game_folder);
-  bool ConversionFailed() const { return translator_.ConversionFailed; }
-  const std::vector<std::string>& ScenarioFileList() const { return translator_.ScenarioFileList; }
+  // Lists and translates the scripts of game_folder (ending in "/"). False
+  // when a script could not be translated: then no archive may be written.
+  bool ConvertScenarios(const std::string& game_folder);
+
+  bool ConversionFailed() const { return conversion_failed_; }
+  const std::vector<std::string>& ScenarioFileList() const { return scenario_files_; }
 
  private:
-  Console& console_;
-  DirectoryScan& scan_;
+  void CollectScenarioFiles(const std::string& game_folder);
+  void ConvertScenarioFiles(const std::string& game_folder);
+
+  ProblemLog& problems_;
   ArchiveWriter& archive_;
   ScenarioTranslator translator_;
+  std::vector<std::string> scenario_files_;  // ScenarioFileList: by number, from 1
+  bool conversion_failed_ = false;          // ConversionFailed
+  std::vector<uint8_t> script_;
 };
 
 }  // namespace trh2avd

@@ -2,52 +2,62 @@
 
 #include <algorithm>
 
-#include "common/bytes.h"
 #include "common/cp932_text.h"
 #include "scenario/dispatch_table.h"
 
 namespace trh2avd {
 
-ScenarioTranslator::ScenarioTranslator(Console& console) : BytecodeEmitter(console) {}
+ScenarioTranslator::ScenarioTranslator(ProblemLog& problems) : problems_(problems), emitter_(problems) {}
 
-void ScenarioTranslator::TranslateScenario() {
-  const size_t length = InBuffer.size();
-  ResetOutput();
-  CommandMap.clear();
-  const auto& dispatch = DispatchTable();
-  while (InPos < length) {
-    const uint8_t command = InBuffer[InPos];
-    CommandMap.push_back({InPos, OutLen()});
-    ++InPos;
-    if (CommandTranslator translate = dispatch[command]) {
-      translate(*this);
-    } else {
-      // No length field tells how far to skip: the next byte is read as a
-      // command, and every further unknown byte is reported too.
-      ConversionFailed = true;
-      console().Print("*************** Unkown Command 0x%02X\n\n", command);
-      console().Write(kConversionFailed);
-    }
+int32_t ScenarioTranslator::ScenarioNumber(std::string_view name) const {
+  for (size_t i = 0; i < ScenarioFileList.size(); ++i) {
+    if (ScenarioFileList[i] == name) return static_cast<int32_t>(i + 1);
   }
-  ResolveJumps(length);
-  PutU32LE(OutBuffer, 95, static_cast<uint32_t>(CodeOffset()));
+  return 0;
 }
 
-void ScenarioTranslator::ResolveJumps(size_t length) {
-  const int32_t end_of_code = CodeOffset();
-  for (const JumpFixup& jump : JumpFixups) {
+TranslationResult ScenarioTranslator::TranslateScenario(std::span<const uint8_t> script,
+                                                        std::string_view script_path) {
+  script_path_.assign(script_path);
+  reader_.Begin(script);
+  emitter_.ResetOutput(script_path);
+  CommandMap.clear();
+  TranslationResult result;
+  const auto& dispatch = DispatchTable();
+  while (!reader_.AtScriptEnd()) {
+    const size_t offset = reader_.Position();
+    CommandMap.push_back({offset, emitter_.OutLen()});
+    const uint8_t command = reader_.ReadCommandByte();
+    if (CommandTranslator translate = dispatch[command]) {
+      translate(*this);
+      continue;
+    }
+    // No length field tells how far to skip: the next byte is read as a
+    // command, and every further unknown byte is reported too.
+    if (!result.unknown_command) result = {true, offset, command};
+    Report(ProblemKind::kUnknownCommand, unsigned{command});
+    problems_.console().Write(kConversionFailedLine);
+  }
+  ResolveJumps();
+  emitter_.FinishHeader();
+  return result;
+}
+
+void ScenarioTranslator::ResolveJumps() {
+  const int32_t end_of_code = emitter_.CodeOffset();
+  for (const JumpFixup& jump : emitter_.Fixups()) {
     // Source offsets in CommandMap only grow, so the first record with the
     // target offset is found by binary search.
     const auto record = std::lower_bound(
         CommandMap.begin(), CommandMap.end(), jump.Target,
         [](const CommandMapRecord& r, size_t target) { return r.SourceOffset < target; });
     if (record != CommandMap.end() && record->SourceOffset == jump.Target) {
-      PatchInt(jump.OperandPos, static_cast<int32_t>(record->OutPos - kScenarioHeaderSize));
-    } else if (jump.Target >= length) {
+      emitter_.PatchInt(jump.OperandPos, static_cast<int32_t>(record->OutPos - kScenarioHeaderSize));
+    } else if (jump.Target >= reader_.Length()) {
       // A branch past the last command continues at the end of the code.
-      PatchInt(jump.OperandPos, end_of_code);
+      emitter_.PatchInt(jump.OperandPos, end_of_code);
     } else {
-      console().Print("******************* Jump point (0x%04zx) not found!!!!!\n", jump.Target);
+      Report(ProblemKind::kJumpPointNotFound, jump.Target);
     }
   }
 }

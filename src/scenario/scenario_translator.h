@@ -4,10 +4,15 @@
 // the end resolves the jumps and fills in the header's length.
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/problem_log.h"
 #include "scenario/bytecode_emitter.h"
+#include "scenario/script_reader.h"
 
 namespace trh2avd {
 
@@ -16,27 +21,54 @@ struct CommandMapRecord {
   size_t OutPos;        // OutLen when the command's translation began
 };
 
-class ScenarioTranslator : public BytecodeEmitter {
+// What became of a script.
+struct TranslationResult {
+  bool unknown_command = false;  // a command byte without a translator was met
+  size_t unknown_offset = 0;     // where the first such byte stands
+  uint8_t unknown_byte = 0;
+};
+
+class ScenarioTranslator {
  public:
-  explicit ScenarioTranslator(Console& console);
+  explicit ScenarioTranslator(ProblemLog& problems);
 
-  // Translates the script in InBuffer; the result is Output().
-  void TranslateScenario();
+  // Names of the scripts by scenario number (index 0 is number 1), for the
+  // jumps to another scenario; given once, before the first script.
+  void SetScenarioFileList(std::vector<std::string> names) { ScenarioFileList = std::move(names); }
+  // The number of the scenario of that (upper-case) name; 0 when there is none.
+  int32_t ScenarioNumber(std::string_view name) const;
 
-  // Names of the scripts by scenario number (index 0 is number 1), for
-  // jumps to another scenario.
-  std::vector<std::string> ScenarioFileList;
-  // Set by the first command byte without a translator; never cleared.
-  bool ConversionFailed = false;
+  // Translates `script` (the bytes of the file at `script_path`); the
+  // scenario is Output() until the next call. After an unknown command the
+  // walk goes on, reporting every further unknown byte, but the scenario
+  // must not be stored.
+  TranslationResult TranslateScenario(std::span<const uint8_t> script, std::string_view script_path);
+  std::span<const uint8_t> Output() const { return emitter_.Output(); }
 
-  // Working areas of the command translators, kept from script to script.
-  std::string TextBuffer;
-  std::vector<size_t> ChoiceTargets;
+  // What the command translators work with.
+  ScriptReader& Script() { return reader_; }
+  BytecodeEmitter& Code() { return emitter_; }
+  // Reports a problem of the script in translation.
+  template <typename... Details>
+  void Report(ProblemKind kind, Details... details) {
+    problems_.Report(kind, script_path_, details...);
+  }
+  // Working areas kept from script to script, so translating allocates
+  // only while they grow.
+  std::string& TextBuffer() { return text_buffer_; }
+  std::vector<size_t>& ChoiceTargets() { return choice_targets_; }
 
  private:
-  void ResolveJumps(size_t length);
+  void ResolveJumps();
 
+  ProblemLog& problems_;
+  std::string script_path_;
+  ScriptReader reader_;
+  BytecodeEmitter emitter_;
+  std::vector<std::string> ScenarioFileList;
   std::vector<CommandMapRecord> CommandMap;
+  std::string text_buffer_;
+  std::vector<size_t> choice_targets_;
 };
 
 using CommandTranslator = void (*)(ScenarioTranslator&);

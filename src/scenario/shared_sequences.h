@@ -8,52 +8,58 @@
 namespace trh2avd {
 
 // Clears what the previous picture command left on the screen.
-inline void EmitClearScreen(BytecodeEmitter& t) {
-  t.OutBytes({0x0B, 0x30});
-}
+inline void EmitClearScreen(BytecodeEmitter& out) { out.OutCommandBytes(OutCommand::kScreen, {0x30}); }
 
 // Binds a picture name (without extension) to picture slot 1.
-inline void EmitPictureName(BytecodeEmitter& t, std::string_view name) {
-  t.OutBytes({0x59, 0x01});
-  t.OutNum(1);
-  t.OutStr(name);
+inline void EmitPictureName(BytecodeEmitter& out, std::string_view name) {
+  out.OutCommandBytes(OutCommand::kSetText, {0x01});
+  out.OutNum(1);
+  out.OutStr(name);
 }
 
 // Shows the picture of slot 1.
-inline void EmitShowSlotPicture(BytecodeEmitter& t, int32_t effect) {
-  t.OutBytes({0x0B, 0x05, 0x40});
-  t.OutNum(1);
-  t.OutNum(effect);
+inline void EmitShowSlotPicture(BytecodeEmitter& out, int32_t effect) {
+  out.OutCommandBytes(OutCommand::kScreen, {0x05, 0x40});
+  out.OutNum(1);
+  out.OutNum(effect);
 }
 
 // A command on a variable with one number: assign, add, subtract...
-inline void EmitCalculation(BytecodeEmitter& t, uint8_t code, int32_t variable, int32_t number) {
-  t.OutByte(code);
-  t.OutNum(variable);
-  t.OutNum(number);
+inline void EmitCalculation(BytecodeEmitter& out, OutCommand command, int32_t variable, int32_t number) {
+  out.OutByte(command);
+  out.OutNum(variable);
+  out.OutNum(number);
 }
 
 // The head of a conditional jump: the comparison of a variable with a
 // number; the 4-byte target operand follows.
-inline void EmitConditionalJump(BytecodeEmitter& t, uint8_t code, int32_t variable, int32_t number) {
-  t.OutBytes({0x15, 0x28, code});
-  t.OutNum(variable);
-  t.OutNum(number);
-  t.OutByte(0x29);
+inline void EmitConditionalJump(BytecodeEmitter& out, uint8_t condition, int32_t variable, int32_t number) {
+  out.OutCommandBytes(OutCommand::kConditionalJump, {0x28, condition});
+  out.OutNum(variable);
+  out.OutNum(number);
+  out.OutByte(0x29);
 }
 
-inline void EmitScenarioJump(BytecodeEmitter& t, int32_t scenario) {
-  t.OutBytes({0x16, 0x01});
-  t.OutNum(scenario);
+// A jump to scenario `scenario` (0 when the target was not found).
+inline void EmitScenarioJump(BytecodeEmitter& out, int32_t scenario) {
+  out.OutCommandBytes(OutCommand::kScenarioJump, {0x01});
+  out.OutNum(scenario);
+}
+
+// A jump to one of the player's own screens (the window, the ending).
+inline void EmitScreenCall(BytecodeEmitter& out, int32_t screen) {
+  out.OutCommandBytes(OutCommand::kScenarioJump, {0x02});
+  out.OutNum(screen);
 }
 
 // Closes a title: the same bytes after every part or chapter title.
-inline void EmitTitleTail(BytecodeEmitter& t) {
-  t.OutBytes({0x60, 0x04, 0x10, 0x03});
-  t.OutNum(6);
-  t.OutBytes({0x10, 0x03});
-  t.OutNum(5);
-  t.OutByte(0x00);
+inline void EmitTitleTail(BytecodeEmitter& out) {
+  out.OutCommandBytes(OutCommand::kTitleEffect, {0x04, 0x10, 0x03});
+  out.OutNum(6);
+  out.OutByte(0x10);
+  out.OutByte(0x03);
+  out.OutNum(5);
+  out.OutByte(0x00);
 }
 
 }  // namespace trh2avd

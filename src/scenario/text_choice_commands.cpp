@@ -27,9 +27,10 @@ void AppendTextUnit(std::string& text, uint8_t first, uint8_t second) {
 }  // namespace
 
 void TranslateText(ScenarioTranslator& t) {
-  const std::string_view text = t.InString();
+  BytecodeEmitter& out = t.Code();
+  const std::string_view text = t.Script().InString();
   if (text.empty()) return;
-  std::string& converted = t.TextBuffer;
+  std::string& converted = t.TextBuffer();
   converted.clear();
   for (size_t i = 0; i < text.size(); i += 2) {
     const auto first = static_cast<uint8_t>(text[i]);
@@ -40,45 +41,48 @@ void TranslateText(ScenarioTranslator& t) {
     const auto second = static_cast<uint8_t>(text[i + 1]);
     if (first == 0x81 && second == 0x46) {  // ： closes a speaker's name, set in 〔 〕
       converted += "\x81\x6C";
-      t.OutBytes({0xFF, 0x81, 0x6B});
-      t.OutStr(converted);
-      t.OutBytes({0x02, 0x01});
+      out.OutCommandBytes(OutCommand::kText, {0x81, 0x6B});  // the name opens with 〔
+      out.OutStr(converted);
+      out.OutByte(0x02);
+      out.OutByte(0x01);
       converted = "\x81\x79\x81\x7A";  // the speech after a name opens with 【】
       continue;
     }
     AppendTextUnit(converted, first, second);
   }
-  t.OutByte(0xFF);
-  t.OutStr(converted);
-  t.OutByte(0x01);
+  out.OutByte(OutCommand::kText);
+  out.OutStr(converted);
+  out.OutByte(0x01);
 }
 
 void TranslateChoice(ScenarioTranslator& t) {
-  t.OutBytes({0x58, 0x01});
-  t.OutNum(kChoiceVariable);
-  t.OutBytes({0x22, 0x00});
+  ScriptReader& in = t.Script();
+  BytecodeEmitter& out = t.Code();
+  out.OutCommandBytes(OutCommand::kChoice, {0x01});
+  out.OutNum(kChoiceVariable);
+  out.OutByte(0x22);  // the list of choice texts follows
+  out.OutByte(0x00);
 
-  std::vector<size_t>& targets = t.ChoiceTargets;
+  std::vector<size_t>& targets = t.ChoiceTargets();
   targets.clear();
   size_t choices = 0;
-  while (!t.AtScriptEnd() && t.PeekByte() != 0xFF) {
-    const size_t target = t.InWord();
-    const std::string_view text = t.InString();
+  while (!in.AtScriptEnd() && in.PeekByte() != 0xFF) {
+    const size_t target = in.InWord();
+    const std::string_view text = in.InString();
     if (++choices > kMaxChoices) continue;  // the count cannot say more
     targets.push_back(target);
-    t.OutByte(0xFF);
-    t.OutStr(text);
-    t.OutByte(0x00);
+    out.OutByte(OutCommand::kText);
+    out.OutStr(text);
+    out.OutByte(0x00);
   }
-  ++t.InPos;
-  if (choices > kMaxChoices) {
-    t.console().Print("********** Too many choices : %zu (the first %zu are kept)\n", choices, kMaxChoices);
-  }
+  in.Skip(1);
+  if (choices > kMaxChoices) t.Report(ProblemKind::kTooManyChoices, choices, kMaxChoices);
 
-  t.OutBytes({0x23, 0x1E});
-  t.OutByte(static_cast<int32_t>(targets.size()));
-  t.OutNum(kChoiceVariable);
-  for (size_t target : targets) t.OutJump(target);
+  out.OutByte(0x23);  // the jump table follows
+  out.OutByte(0x1E);
+  out.OutByte(static_cast<int32_t>(targets.size()));
+  out.OutNum(kChoiceVariable);
+  for (size_t target : targets) out.OutJump(target);
 }
 
 }  // namespace trh2avd

@@ -8,89 +8,86 @@
 namespace trh2avd {
 namespace {
 
-// A command's form for a variable value is its constant form plus 14.
-constexpr uint8_t kVariableForm = 14;
-
-constexpr uint8_t Form(uint8_t constant_code, const Value& value) {
-  return value.IsVariable ? static_cast<uint8_t>(constant_code + kVariableForm) : constant_code;
-}
-
 // Comparison codes of commands 0x1E-0x23, constant form.
 constexpr std::array<uint8_t, 6> ConditionCodes = {0x3B, 0x3A, 0x46, 0x47, 0x44, 0x45};
-constexpr uint8_t kMultiWayCode = 0x3A;  // the comparison of 0x1F, constant form
-constexpr uint8_t kResetTestCode = 0x47;  // the comparison of 0x21, constant form
+constexpr uint8_t kMultiWayCode = ConditionCodes[0x1F - 0x1E];
+constexpr uint8_t kResetTestCode = ConditionCodes[0x21 - 0x1E];
 // Assigning to this variable also shows the title of the story's part.
 constexpr int32_t kPartVariable = 255;
 
-void EmitCalculation(ScenarioTranslator& t, uint8_t constant_code, int32_t variable, const Value& value) {
-  EmitCalculation(t, Form(constant_code, value), variable, value.Number);
+void EmitCalculation(BytecodeEmitter& out, OutCommand constant_form, int32_t variable, const Value& value) {
+  EmitCalculation(out, FormFor(constant_form, value.IsVariable), variable, value.Number);
 }
 
 // "第０部　" with the digit's second byte advanced by the part number.
-void EmitPartTitle(ScenarioTranslator& t, int32_t part) {
+void EmitPartTitle(BytecodeEmitter& out, int32_t part) {
   std::string title;
   if (part != 0) {
     title = "\x91\xE6\x82\x4F\x95\x94\x81\x40";
     title[3] = static_cast<char>(0x4F + part);
   }
-  t.OutBytes({0x59, 0x01});
-  t.OutNum(6);
-  t.OutStr(title);
-  EmitTitleTail(t);
+  out.OutCommandBytes(OutCommand::kSetText, {0x01});
+  out.OutNum(6);
+  out.OutStr(title);
+  EmitTitleTail(out);
 }
 
 }  // namespace
 
 void TranslateAdd(ScenarioTranslator& t) {
-  const int32_t variable = t.VariableOperand();
-  EmitCalculation(t, 0x3C, variable, t.ValueOperand());
+  const int32_t variable = t.Script().VariableOperand();
+  EmitCalculation(t.Code(), OutCommand::kAdd, variable, t.Script().ValueOperand());
 }
 
 void TranslateSubtractAndReset(ScenarioTranslator& t) {
-  const int32_t variable = t.VariableOperand();
-  EmitCalculation(t, 0x3D, variable, t.ValueOperand());
-  EmitConditionalJump(t, kResetTestCode, variable, 0);
-  const size_t skip_operand = t.OutLen();
-  t.OutInt(0);
-  EmitCalculation(t, 0x3B, variable, 0);
-  t.PatchInt(skip_operand, t.CodeOffset());
+  BytecodeEmitter& out = t.Code();
+  const int32_t variable = t.Script().VariableOperand();
+  EmitCalculation(out, OutCommand::kSubtract, variable, t.Script().ValueOperand());
+  EmitConditionalJump(out, kResetTestCode, variable, 0);
+  const size_t skip_operand = out.OutLen();
+  out.OutInt(0);
+  EmitCalculation(out, OutCommand::kAssign, variable, 0);
+  out.PatchInt(skip_operand, out.CodeOffset());
 }
 
 void TranslateAssign(ScenarioTranslator& t) {
-  const int32_t variable = t.VariableOperand();
-  const Value value = t.ValueOperand();
-  EmitCalculation(t, 0x3B, variable, value);
-  if (variable == kPartVariable) EmitPartTitle(t, value.Number);
+  const int32_t variable = t.Script().VariableOperand();
+  const Value value = t.Script().ValueOperand();
+  EmitCalculation(t.Code(), OutCommand::kAssign, variable, value);
+  if (variable == kPartVariable) EmitPartTitle(t.Code(), value.Number);
 }
 
 void TranslateTwoWayBranch(ScenarioTranslator& t) {
-  const uint8_t command = t.InBuffer[t.InPos - 1];
-  const int32_t variable = t.VariableOperand();
-  const Value value = t.ValueOperand();
-  const size_t first_target = t.InWord();
+  ScriptReader& in = t.Script();
+  BytecodeEmitter& out = t.Code();
+  const uint8_t command = in.CommandByte();
+  const int32_t variable = in.VariableOperand();
+  const Value value = in.ValueOperand();
+  const size_t first_target = in.InWord();
   size_t second_target;
-  if (t.PeekByte() == 0xFF) {
-    ++t.InPos;
-    second_target = t.InPos;  // no second target: on to the next command
+  if (in.PeekByte() == 0xFF) {
+    in.Skip(1);
+    second_target = in.Position();  // no second target: on to the next command
   } else {
-    second_target = t.InWord();
-    ++t.InPos;  // a byte that carries nothing
+    second_target = in.InWord();
+    in.Skip(1);  // a byte that carries nothing
   }
-  EmitConditionalJump(t, Form(ConditionCodes[command - 0x1E], value), variable, value.Number);
-  t.OutJump(second_target);
-  t.OutByte(0x1C);
-  t.OutJump(first_target);
+  EmitConditionalJump(out, FormFor(ConditionCodes[command - 0x1E], value.IsVariable), variable, value.Number);
+  out.OutJump(second_target);
+  out.OutByte(OutCommand::kJump);
+  out.OutJump(first_target);
 }
 
 void TranslateMultiWayBranch(ScenarioTranslator& t) {
-  const int32_t variable = t.VariableOperand();
-  while (!t.AtScriptEnd() && t.PeekByte() != 0xFF) {
-    const size_t target = t.InWord();
-    const Value value = t.ValueOperand();
-    EmitConditionalJump(t, Form(kMultiWayCode, value), variable, value.Number);
-    t.OutJump(target);
+  ScriptReader& in = t.Script();
+  const int32_t variable = in.VariableOperand();
+  while (!in.AtScriptEnd() && in.PeekByte() != 0xFF) {
+    const size_t target = in.InWord();
+    const Value value = in.ValueOperand();
+    EmitConditionalJump(t.Code(), FormFor(kMultiWayCode, value.IsVariable), variable, value.Number);
+    t.Code().OutJump(target);
   }
-  ++t.InPos;
+  in.Skip(1);
 }
 
 }  // namespace trh2avd

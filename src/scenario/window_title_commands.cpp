@@ -14,70 +14,71 @@ constexpr std::string_view kThirdPartPrefix = "\x91\xE6\x82\x52\x95\x94";  // ç¬
 // The prefix and the double-byte character after it.
 constexpr size_t kThirdPartPrefixWithSpace = 8;
 
-void EmitWindowRegion(ScenarioTranslator& t, int32_t frame) {
-  t.OutBytes({0x67, 0x01});
-  t.OutNums({10, 10, 161, 45, frame, 10, 10, 0});
+void EmitWindowRegion(BytecodeEmitter& out, int32_t frame) {
+  out.OutCommandBytes(OutCommand::kWindow, {0x01});
+  out.OutNums({10, 10, 161, 45, frame, 10, 10, 0});
 }
 
-void EmitFullWindowLayout(ScenarioTranslator& t) {
-  t.OutBytes({0x0B, 0x10});
-  t.OutStr("WINDOW");
-  t.OutNum(2);
-  t.OutBytes({0x64, 0x10});
-  t.OutNums({15, 15, 157, 41, -1, 165, 166, 189});
-  t.OutBytes({0x67, 0x02});
-  t.OutNums({320, 0, 471, 35, 2, 10, 10, -1, 0});
-  t.OutBytes({0x0B, 0x10});
-  t.OutStr("OTHER_01");
-  t.OutNum(2);
+void EmitFullWindowLayout(BytecodeEmitter& out) {
+  out.OutCommandBytes(OutCommand::kScreen, {0x10});
+  out.OutStr("WINDOW");
+  out.OutNum(2);
+  out.OutCommandBytes(OutCommand::kTextFrame, {0x10});
+  out.OutNums({15, 15, 157, 41, -1, 165, 166, 189});
+  out.OutCommandBytes(OutCommand::kWindow, {0x02});
+  out.OutNums({320, 0, 471, 35, 2, 10, 10, -1, 0});
+  out.OutCommandBytes(OutCommand::kScreen, {0x10});
+  out.OutStr("OTHER_01");
+  out.OutNum(2);
   for (const auto& [first, ninth] : {std::pair{2, 26}, std::pair{3, 97}}) {
-    t.OutBytes({0x67, 0x21});
-    t.OutNums({first, 0, 24, 24, 24, 24, 0, 2, ninth, 17, 24, 0, 2, 1, -1, 0});
+    out.OutCommandBytes(OutCommand::kWindow, {0x21});
+    out.OutNums({first, 0, 24, 24, 24, 24, 0, 2, ninth, 17, 24, 0, 2, 1, -1, 0});
   }
-  EmitWindowRegion(t, 0);
+  EmitWindowRegion(out, 0);
 }
 
 }  // namespace
 
 void TranslateGameOver(ScenarioTranslator& t) {
-  t.InWord();
-  EmitClearScreen(t);
-  EmitPictureName(t, "NO");
-  EmitShowSlotPicture(t, 0);
-  EmitScenarioJump(t, kGameOverScenario);
+  t.Script().Skip(2);
+  BytecodeEmitter& out = t.Code();
+  EmitClearScreen(out);
+  EmitPictureName(out, "NO");
+  EmitShowSlotPicture(out, 0);
+  EmitScenarioJump(out, kGameOverScenario);
 }
 
 void TranslateWindowLayout(ScenarioTranslator& t) {
-  const bool first = t.InWord() != 0;
-  const bool second = t.InWord() != 0;
+  const bool first = t.Script().InWord() != 0;
+  const bool second = t.Script().InWord() != 0;
+  BytecodeEmitter& out = t.Code();
   if (!first && second) {
-    t.OutBytes({0x16, 0x02});
-    t.OutNum(kWindowScreen);
+    EmitScreenCall(out, kWindowScreen);
   } else if (!first) {
-    t.OutBytes({0x67, 0x01});
-    t.OutNums({490, 14, 631, 145, 1, 490, 14, 0});
+    out.OutCommandBytes(OutCommand::kWindow, {0x01});
+    out.OutNums({490, 14, 631, 145, 1, 490, 14, 0});
   } else if (!second) {
-    EmitWindowRegion(t, 1);
+    EmitWindowRegion(out, 1);
   } else {
-    EmitFullWindowLayout(t);
+    EmitFullWindowLayout(out);
   }
 }
 
 void TranslateEnding(ScenarioTranslator& t) {
-  t.OutBytes({0x16, 0x02});
-  t.OutNum(kEndingScreen);
+  EmitScreenCall(t.Code(), kEndingScreen);
 }
 
 void TranslateTitle(ScenarioTranslator& t) {
-  std::string_view title = t.InString();
+  std::string_view title = t.Script().InString();
   if (title.starts_with(kThirdPartPrefix)) {
     // The player shows the third part's titles without their part number.
     title = title.size() >= kThirdPartPrefixWithSpace ? title.substr(kThirdPartPrefixWithSpace) : std::string_view();
   }
-  t.OutBytes({0x59, 0x01});
-  t.OutNum(5);
-  t.OutStr(title);
-  EmitTitleTail(t);
+  BytecodeEmitter& out = t.Code();
+  out.OutCommandBytes(OutCommand::kSetText, {0x01});
+  out.OutNum(5);
+  out.OutStr(title);
+  EmitTitleTail(out);
 }
 
 }  // namespace trh2avd

@@ -30,11 +30,10 @@ class ArchiveWriterTest : public ::testing::Test {
  protected:
   // Writes the entries in order and reads the finished archive back.
   ArchiveContents Build(const std::vector<Entry>& entries) {
-    ArchiveWriter writer(console_);
+    ArchiveWriter writer(problems_);
     EXPECT_TRUE(writer.BeginArchive(dir_.Folder()));
     for (const Entry& e : entries) EXPECT_EQ(writer.AddArchiveEntry(e.name, e.data), &e - &entries[0] + 1);
-    ArchiveHeader header = MakeArchiveHeader();
-    EXPECT_TRUE(writer.FinishArchive(ArchivePath(), header));
+    EXPECT_TRUE(writer.FinishArchive(ArchivePath()));
     file_ = ReadFileBytes(ArchivePath());
     ArchiveContents contents;
     std::string error;
@@ -45,6 +44,7 @@ class ArchiveWriterTest : public ::testing::Test {
 
   TempDir dir_;
   CapturingConsole console_;
+  ProblemLog problems_{console_};
   std::vector<uint8_t> file_;
 };
 
@@ -128,47 +128,30 @@ TEST_F(ArchiveWriterTest, IncompressibleEntryLargerThanTheCopyChunkSurvives) {
   EXPECT_EQ(a.Data[0], noise);
 }
 
-TEST_F(ArchiveWriterTest, AddFileToArchiveNamesTheEntryAfterTheFile) {
-  dir_.Write("data/Some_Long_File_Name.bin", "contents");
-  dir_.Write("data/empty.txt", "");
-  ArchiveWriter writer(console_);
-  ASSERT_TRUE(writer.BeginArchive(dir_.Folder()));
-  writer.AddFileToArchive(dir_.Folder() + "data/Some_Long_File_Name.bin");
-  writer.AddFileToArchive(dir_.Folder() + "data/empty.txt");
-  writer.AddFileToArchive(dir_.Folder() + "data/missing.bin");  // skipped quietly
-  writer.AddFileToArchive(dir_.Folder() + "data");              // a folder: skipped quietly
-  ASSERT_EQ(writer.Directory().size(), 2u);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(writer.Directory()[0].Name.data())), "SOME_LONG_FILE_");
-  EXPECT_EQ(writer.Directory()[1].UnpackedSize, 0u);
-  EXPECT_EQ(console_.Text(), "");
-}
-
 TEST_F(ArchiveWriterTest, BeginFailsWhenTheTemporaryFileCannotBeCreated) {
   std::filesystem::create_directory(dir_.Path() / "tmp.dat");
-  ArchiveWriter writer(console_);
+  ArchiveWriter writer(problems_);
   EXPECT_FALSE(writer.BeginArchive(dir_.Folder()));
 }
 
 TEST_F(ArchiveWriterTest, FailedArchiveWriteKeepsTheEarlierArchiveAndReportsIt) {
   dir_.Write("ZOD298.AVD", "earlier good archive");
   std::filesystem::create_directory(dir_.Path() / "ZOD298.AVD.part");  // cannot be opened for writing
-  ArchiveWriter writer(console_);
+  ArchiveWriter writer(problems_);
   ASSERT_TRUE(writer.BeginArchive(dir_.Folder()));
   writer.AddArchiveEntry("A", Bytes("data"));
-  ArchiveHeader header = MakeArchiveHeader();
-  EXPECT_FALSE(writer.FinishArchive(ArchivePath(), header));
+  EXPECT_FALSE(writer.FinishArchive(ArchivePath()));
   EXPECT_EQ(ReadFileBytes(ArchivePath()), Bytes("earlier good archive"));
   EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "tmp.dat"));
   EXPECT_NE(console_.Text().find("ZOD298.AVD.part"), std::string::npos) << console_.Text();
 }
 
 TEST_F(ArchiveWriterTest, VanishedTemporaryDataIsAFailureNotAnEmptyArchive) {
-  ArchiveWriter writer(console_);
+  ArchiveWriter writer(problems_);
   ASSERT_TRUE(writer.BeginArchive(dir_.Folder()));
   writer.AddArchiveEntry("A", Bytes("data that will be lost"));
   std::filesystem::remove(dir_.Path() / "tmp.dat");
-  ArchiveHeader header = MakeArchiveHeader();
-  EXPECT_FALSE(writer.FinishArchive(ArchivePath(), header));
+  EXPECT_FALSE(writer.FinishArchive(ArchivePath()));
   EXPECT_FALSE(std::filesystem::exists(ArchivePath()));
   EXPECT_FALSE(std::filesystem::exists(ArchivePath() + ".part"));
   EXPECT_NE(console_.Text().find("tmp.dat"), std::string::npos);
@@ -178,27 +161,25 @@ TEST_F(ArchiveWriterTest, FullDiskWhileCollectingIsAFailure) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   // The collected data goes to a device that refuses every write.
   std::filesystem::create_symlink("/dev/full", dir_.Path() / "tmp.dat");
-  ArchiveWriter full_writer(console_);
+  ArchiveWriter full_writer(problems_);
   ASSERT_TRUE(full_writer.BeginArchive(dir_.Folder()));
   std::vector<uint8_t> data(100000, 1);
   full_writer.AddArchiveEntry("A", data);
-  ArchiveHeader header = MakeArchiveHeader();
-  EXPECT_FALSE(full_writer.FinishArchive(ArchivePath(), header));
+  EXPECT_FALSE(full_writer.FinishArchive(ArchivePath()));
   EXPECT_FALSE(std::filesystem::exists(ArchivePath()));
   EXPECT_NE(console_.Text().find("Cannot write"), std::string::npos) << console_.Text();
 }
 
 TEST_F(ArchiveWriterTest, EntryBeyondTheDirectoryCapacityIsRefusedAndTheRestWritten) {
-  ArchiveWriter writer(console_);
+  ArchiveWriter writer(problems_);
   ASSERT_TRUE(writer.BeginArchive(dir_.Folder()));
   const std::vector<uint8_t> one = {1};
   for (size_t i = 0; i < kMaxArchiveEntries; ++i) writer.AddArchiveEntry("E", one);
   EXPECT_EQ(console_.Text(), "");
   EXPECT_EQ(writer.AddArchiveEntry("ONE_TOO_MANY", one), ArchiveWriter::kEntryRefused);
   EXPECT_NE(console_.Text().find("ONE_TOO_MANY"), std::string::npos) << console_.Text();
-  ArchiveHeader header = MakeArchiveHeader();
-  ASSERT_TRUE(writer.FinishArchive(ArchivePath(), header));
-  EXPECT_EQ(GetU16LE(header, 12), 65535);
+  ASSERT_TRUE(writer.FinishArchive(ArchivePath()));
+  EXPECT_EQ(GetU16LE(writer.Header(), kEntryCountOffset), 65535);
 }
 
 }  // namespace

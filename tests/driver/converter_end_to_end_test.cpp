@@ -27,7 +27,7 @@ TEST_F(ConverterEndToEndTest, WritesEveryDataFileIntoTheArchive) {
   std::filesystem::create_directories(converter_ / "DATA" / "folder");
 
   const auto run = Convert();
-  EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kConverting) + std::string(kFinished) + std::string(kPressAnyKey));
+  EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kConvertingLine) + std::string(kFinishedLine) + std::string(kPressAnyKeyLine));
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_FALSE(ConverterHas("tmp.dat"));
   EXPECT_FALSE(ConverterHas("ZOD298.AVD.part"));
@@ -44,7 +44,7 @@ TEST_F(ConverterEndToEndTest, WritesEveryDataFileIntoTheArchive) {
 
 TEST_F(ConverterEndToEndTest, MissingDataFolderStillWritesTheArchive) {
   const auto run = RunConverter(converter_, std::string("'").append(game_.string()).append("'\n"));
-  EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kConverting) + std::string(kFinished) + std::string(kPressAnyKey));
+  EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kConvertingLine) + std::string(kFinishedLine) + std::string(kPressAnyKeyLine));
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(std::filesystem::file_size(converter_ / "ZOD298.AVD"), 64u);
 }
@@ -54,7 +54,7 @@ TEST_F(ConverterEndToEndTest, CancelledChoiceCreatesNoFile) {
        std::vector<std::string>{"\n", "", "/no/such/folder\n", (dir_.Path() / "a_file").string() + "\n"}) {
     dir_.Write("a_file", "not a folder");
     const auto run = RunConverter(converter_, answer);
-    EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kCancelled) + std::string(kPressAnyKey)) << answer;
+    EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kCancelledLine) + std::string(kPressAnyKeyLine)) << answer;
     EXPECT_EQ(run.exit_status, 1) << answer;
     EXPECT_FALSE(ConverterHas("tmp.dat")) << answer;
     EXPECT_FALSE(ConverterHas("ZOD298.AVD")) << answer;
@@ -64,7 +64,7 @@ TEST_F(ConverterEndToEndTest, CancelledChoiceCreatesNoFile) {
 TEST_F(ConverterEndToEndTest, UnwritableConverterFolderFailsBeforeAnyStage) {
   std::filesystem::create_directory(converter_ / "tmp.dat");  // cannot be created as a file, even by root
   const auto run = Convert();
-  EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kArchiveFailed) + std::string(kPressAnyKey));
+  EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kArchiveFailedLine) + std::string(kPressAnyKeyLine));
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_FALSE(ConverterHas("ZOD298.AVD"));
 }
@@ -73,9 +73,9 @@ TEST_F(ConverterEndToEndTest, FailedArchiveWriteIsReportedAsAFailure) {
   dir_.Write("converter/DATA/a.dat", "data");
   std::filesystem::create_directory(converter_ / "ZOD298.AVD.part");
   const auto run = Convert();
-  EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kConverting) + "********** Cannot create " + converter_.string() +
-                         "/ZOD298.AVD.part : Is a directory\n" + std::string(kArchiveFailed) +
-                         std::string(kPressAnyKey));
+  EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kConvertingLine) + "********** Cannot create " + converter_.string() +
+                         "/ZOD298.AVD.part : Is a directory\n" + std::string(kArchiveFailedLine) +
+                         std::string(kPressAnyKeyLine));
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_FALSE(ConverterHas("ZOD298.AVD"));
 }
@@ -88,8 +88,8 @@ TEST_F(ConverterEndToEndTest, Utf8LocaleShowsTheMessagesInUtf8) {
 TEST_F(ConverterEndToEndTest, BundledSampleGameConvertsCleanly) {
   std::filesystem::copy(std::filesystem::path(TRH2AVD_SAMPLE_DIR) / "DATA", converter_ / "DATA");
   const auto run = RunConverter(converter_, std::string(TRH2AVD_SAMPLE_DIR) + "/game\n");
-  EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kConverting) + std::string(kFinished) +
-                         std::string(kPressAnyKey));
+  EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kConvertingLine) + std::string(kFinishedLine) +
+                         std::string(kPressAnyKeyLine));
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(ReadWrittenArchive().Names,
             (std::vector<std::string>{"BG_01.PDT", "CIP_MAP.PDT", "MIA_B051.PDT", "MIA_F03.PDT", "SAMPLE.DAT",

@@ -118,9 +118,9 @@ class CgConverterTest : public ::testing::Test {
 
   test::TempDir dir_;
   CapturingConsole console_;
-  DirectoryScan scan_;
-  ArchiveWriter archive_{console_};
-  CgConverter converter_{console_, scan_, archive_};
+  ProblemLog problems_{console_};
+  ArchiveWriter archive_{problems_};
+  CgConverter converter_{problems_, archive_};
 };
 
 TEST_F(CgConverterTest, EntrySizesWithAndWithoutKeyColour) {
@@ -160,8 +160,7 @@ TEST_F(CgConverterTest, OnlyTheMapPictureGetsTheTileStep) {
   converter_.ConvertCgImage(dir_.Folder() + "game/CG/x/cip_map.moe");  // too small: stored without the step
   EXPECT_EQ(console_.Text(), "");
   ASSERT_EQ(archive_.Directory().size(), 3u);
-  ArchiveHeader header = MakeArchiveHeader();
-  ASSERT_TRUE(archive_.FinishArchive(dir_.Folder() + "out.avd", header));
+  ASSERT_TRUE(archive_.FinishArchive(dir_.Folder() + "out.avd"));
   ArchiveContents contents;
   std::string error;
   ASSERT_TRUE(ReadArchive(test::ReadFileBytes(dir_.Path() / "out.avd"), contents, error)) << error;

@@ -81,9 +81,9 @@ class CharacterConverterTest : public ::testing::Test {
 
   test::TempDir dir_;
   CapturingConsole console_;
-  DirectoryScan scan_;
-  ArchiveWriter archive_{console_};
-  CharacterConverter converter_{console_, scan_, archive_};
+  ProblemLog problems_{console_};
+  ArchiveWriter archive_{problems_};
+  CharacterConverter converter_{problems_, archive_};
 };
 
 TEST_F(CharacterConverterTest, PicturesPairWithTheirShadows) {

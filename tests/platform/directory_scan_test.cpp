@@ -12,67 +12,27 @@ namespace {
 
 using test::TempDir;
 
-std::vector<std::string> ScanAll(DirectoryScan& scan, const std::string& pattern) {
-  std::vector<std::string> names;
-  for (bool found = scan.FindFirstName(pattern); found; found = scan.FindNextName()) {
-    names.push_back(scan.FoundName());
-  }
-  return names;
-}
-
-TEST(DirectoryScanTest, YieldsPlainFilesInListingOrderWithoutRegardToCase) {
+TEST(FileListingTest, YieldsPlainFilesInListingOrderWithoutRegardToCase) {
   TempDir dir;
   for (const char* name : {"b.moe", "A_B.MOE", "AB.MOE", "a.MOE", "A.moe", "\x82\xA0.moe", "c.txt", ".hidden.moe"}) {
     dir.Write(std::string("pics/") + name, "x");
   }
   std::filesystem::create_directories(dir.Path() / "pics" / "sub.moe");
-  DirectoryScan scan;
-  EXPECT_EQ(ScanAll(scan, dir.Folder() + "pics/*.MOE"),
+  EXPECT_EQ(ListFiles(dir.Folder() + "pics/*.MOE"),
             (std::vector<std::string>{".hidden.moe", "A.moe", "a.MOE", "AB.MOE", "A_B.MOE", "b.moe", "\x82\xA0.moe"}));
 }
 
-TEST(DirectoryScanTest, FolderOfTheFolderPartIsFoundWithoutRegardToCase) {
+TEST(FileListingTest, FolderOfTheFolderPartIsFoundWithoutRegardToCase) {
   TempDir dir;
   dir.Write("Game/mes/main.sio", "x");
-  DirectoryScan scan;
-  EXPECT_EQ(ScanAll(scan, dir.Folder() + "GAME/MES/*.SIO"), (std::vector<std::string>{"main.sio"}));
+  EXPECT_EQ(ListFiles(dir.Folder() + "GAME/MES/*.SIO"), (std::vector<std::string>{"main.sio"}));
 }
 
-TEST(DirectoryScanTest, NothingToYield) {
+TEST(FileListingTest, NothingToList) {
   TempDir dir;
   std::filesystem::create_directories(dir.Path() / "only_folders" / "a");
-  DirectoryScan scan;
-  EXPECT_FALSE(scan.FindFirstName(dir.Folder() + "only_folders/*.*"));
-  EXPECT_FALSE(scan.FindNextName());
-  EXPECT_FALSE(scan.FindFirstName(dir.Folder() + "missing/*.*"));
-  EXPECT_EQ(scan.FoundName(), "");
-  DirectoryScan fresh;
-  EXPECT_FALSE(fresh.FindNextName());
-}
-
-TEST(DirectoryScanTest, ScanEndsAfterTheLastNameAndStaysEnded) {
-  TempDir dir;
-  dir.Write("d/one", "x");
-  DirectoryScan scan;
-  ASSERT_TRUE(scan.FindFirstName(dir.Folder() + "d/*.*"));
-  EXPECT_EQ(scan.FoundName(), "one");
-  EXPECT_FALSE(scan.FindNextName());
-  EXPECT_FALSE(scan.FindNextName());
-}
-
-TEST(DirectoryScanTest, SecondFindFirstNameEndsTheFirstScan) {
-  TempDir dir;
-  dir.Write("x/1", "");
-  dir.Write("x/2", "");
-  dir.Write("y/a", "");
-  dir.Write("y/b", "");
-  DirectoryScan scan;
-  ASSERT_TRUE(scan.FindFirstName(dir.Folder() + "x/*.*"));
-  ASSERT_TRUE(scan.FindFirstName(dir.Folder() + "y/*.*"));
-  EXPECT_EQ(scan.FoundName(), "a");
-  ASSERT_TRUE(scan.FindNextName());
-  EXPECT_EQ(scan.FoundName(), "b");
-  EXPECT_FALSE(scan.FindNextName());
+  EXPECT_TRUE(ListFiles(dir.Folder() + "only_folders/*.*").empty());
+  EXPECT_TRUE(ListFiles(dir.Folder() + "missing/*.*").empty());
 }
 
 TEST(WildcardTest, Matches) {

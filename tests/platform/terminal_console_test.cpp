@@ -12,7 +12,7 @@ namespace {
 std::string WrittenThrough(std::string_view codeset, std::string_view cp932) {
   std::FILE* out = std::tmpfile();
   {
-    TerminalConsole console(out, codeset);
+    TerminalConsole console(out, stderr, codeset);
     console.Write(cp932);
   }
   std::string text(static_cast<size_t>(std::ftell(out)), '\0');
@@ -33,12 +33,12 @@ TEST(TerminalConsoleTest, Utf8TerminalShowsTheJapaneseTexts) {
            {kBannerInstalled, "##### 「とらいあんぐるハート２」がインストールされている #####\n"},
            {kBannerChooseFolder, "##### フォルダを選択してください。                       #####\n\n"},
            {kFolderDialogTitle, "ゲームフォルダの選択"},
-           {kCancelled, "中止しました.\n\n"},
-           {kArchiveFailed, "アーカイブ作成に失敗しました.\n\n"},
-           {kConverting, "... コンバート中です\n\n"},
-           {kFinished, "終了しました.\n\n"},
-           {kPressAnyKey, "何かキーを押してください.\n"},
-           {kConversionFailed, "変換に失敗しました.\n"},
+           {kCancelledLine, "中止しました.\n\n"},
+           {kArchiveFailedLine, "アーカイブ作成に失敗しました.\n\n"},
+           {kConvertingLine, "... コンバート中です\n\n"},
+           {kFinishedLine, "終了しました.\n\n"},
+           {kPressAnyKeyLine, "何かキーを押してください.\n"},
+           {kConversionFailedLine, "変換に失敗しました.\n"},
        }) {
     EXPECT_EQ(WrittenThrough("UTF-8", c.cp932), c.utf8);
   }
@@ -49,8 +49,8 @@ TEST(TerminalConsoleTest, UnconvertibleBytesBecomeAQuestionMarkAndTheRestFollows
 }
 
 TEST(TerminalConsoleTest, ShiftJisAndAsciiTerminalsGetTheBytesUnchanged) {
-  EXPECT_EQ(WrittenThrough("SHIFT_JIS", kCancelled), kCancelled);
-  EXPECT_EQ(WrittenThrough("ANSI_X3.4-1968", kCancelled), kCancelled);
+  EXPECT_EQ(WrittenThrough("SHIFT_JIS", kCancelledLine), kCancelledLine);
+  EXPECT_EQ(WrittenThrough("ANSI_X3.4-1968", kCancelledLine), kCancelledLine);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "scenario/scenario_translator.h"
 #include "support/scenario_fixture.h"
 
 namespace trh2avd {
@@ -12,11 +11,12 @@ using test::Hex;
 
 class EmitterTest : public ::testing::Test {
  protected:
-  void SetUp() override { t_.TranslateScenario(); }  // an empty script leaves the header alone
-  std::vector<uint8_t> Code() const { return {t_.Output().begin() + 99, t_.Output().end()}; }
+  void SetUp() override { t_.ResetOutput("MES/TEST.SIO"); }
+  std::vector<uint8_t> Code() const { return {t_.Output().begin() + kScenarioHeaderSize, t_.Output().end()}; }
 
   CapturingConsole console_;
-  ScenarioTranslator t_{console_};
+  ProblemLog problems_{console_};
+  BytecodeEmitter t_{problems_};
 };
 
 TEST_F(EmitterTest, PackedNumbers) {
@@ -61,14 +61,14 @@ TEST_F(EmitterTest, BytesIntsAndStrings) {
 }
 
 TEST_F(EmitterTest, HeaderTemplate) {
-  std::vector<uint8_t> header(99, 0);
+  std::vector<uint8_t> header(kScenarioHeaderSize, 0);
   header[0] = 'T', header[1] = 'P', header[2] = 'C', header[3] = '3', header[4] = '2';
   header[40] = header[80] = header[85] = header[90] = 1;
   EXPECT_EQ(std::vector<uint8_t>(t_.Output().begin(), t_.Output().end()), header);
 }
 
 TEST_F(EmitterTest, OverflowIsReportedPerEmitAndNothingIsDropped) {
-  for (size_t i = 99; i < 65536; ++i) t_.OutByte(0);
+  for (size_t i = kScenarioHeaderSize; i < kOutBufferLimit; ++i) t_.OutByte(0);
   EXPECT_EQ(console_.Text(), "");  // ending exactly at the limit is fine
   t_.OutByte(1);
   t_.OutNum(16);
@@ -79,54 +79,22 @@ TEST_F(EmitterTest, OverflowIsReportedPerEmitAndNothingIsDropped) {
             "Error : OutBuffer overflow @ OutNum\nError : OutBuffer overflow @ OutInt\n");
   EXPECT_EQ(t_.OutLen(), 65536u + 1 + 2 + 1 + 4);
   EXPECT_EQ(t_.Output().back(), 0);
+  ASSERT_EQ(problems_.Records().size(), 1u);  // a run of one kind for one file is one record
+  EXPECT_EQ(problems_.Records()[0].file, "MES/TEST.SIO");
+  EXPECT_EQ(problems_.Records()[0].count, 4u);
+  EXPECT_FALSE(problems_.Records()[0].left_out);
 }
 
 TEST_F(EmitterTest, StringOverflowIsCheckedBeforeTheStringAndTheStringIsKept) {
-  for (size_t i = 99; i < 65536 - 3; ++i) t_.OutByte(0);
+  for (size_t i = kScenarioHeaderSize; i < kOutBufferLimit - 3; ++i) t_.OutByte(0);
   t_.OutStr("AB");  // ends exactly at the limit
   EXPECT_EQ(console_.Text(), "");
   SetUp();
-  for (size_t i = 99; i < 65536 - 2; ++i) t_.OutByte(0);
+  for (size_t i = kScenarioHeaderSize; i < kOutBufferLimit - 2; ++i) t_.OutByte(0);
   t_.OutStr("AB");  // one byte beyond
   EXPECT_EQ(console_.Text(), "Error : OutBuffer overflow @ OutStr\n");
   EXPECT_EQ(t_.OutLen(), 65537u);
   EXPECT_EQ(t_.Output()[65534], 'A');
-}
-
-TEST_F(EmitterTest, ReadersAreBigEndianAndReadZeroPastTheScript) {
-  t_.InBuffer = Hex("01 2C 02 00 17 05 'ab'");
-  t_.InPos = 0;
-  EXPECT_EQ(t_.InWord(), 300);
-  EXPECT_EQ(t_.InTriple(), 131095u);
-  EXPECT_EQ(t_.InByte(), 5);
-  EXPECT_EQ(t_.InString(), "ab");  // ends at the script's end
-  EXPECT_EQ(t_.InPos, 9u);
-  EXPECT_EQ(t_.InTriple(), 0u);
-  EXPECT_EQ(t_.InString(), "");
-}
-
-TEST_F(EmitterTest, ValueAndVariableOperands) {
-  struct Case {
-    const char* bytes;
-    int32_t variable;
-    bool is_variable;
-    int32_t number;
-  };
-  for (const Case& c : std::initializer_list<Case>{
-           {"00 00 05 00 00 05", 5, false, 5},
-           {"02 00 05 01 00 17", 1005, true, 23},
-           {"01 00 05 02 00 17", 5, true, 1023},
-           {"02 FC 18 02 FC 18", 65536, true, 0},
-           {"03 00 05 01 FF FF", 5, true, 65535},
-           {"00 00 00 00 FF FF", 0, false, 65535},
-       }) {
-    t_.InBuffer = Hex(c.bytes);
-    t_.InPos = 0;
-    EXPECT_EQ(t_.VariableOperand(), c.variable) << c.bytes;
-    const Value v = t_.ValueOperand();
-    EXPECT_EQ(v.IsVariable, c.is_variable) << c.bytes;
-    EXPECT_EQ(v.Number, c.number) << c.bytes;
-  }
 }
 
 }  // namespace

@@ -17,16 +17,16 @@ TEST(DamagedScriptTest, RandomScriptsTranslateWithinTheirBuffers) {
                                           33, 34, 35, 40, 41, 50, 51, 52, 53, 60, 61, 62, 63, 240, 0xFF, 0};
   std::mt19937 rng(99);
   CapturingConsole console;
-  ScenarioTranslator translator(console);
-  translator.ScenarioFileList = {"MAIN.SIO"};
+  ProblemLog problems(console);
+  ScenarioTranslator translator(problems);
+  translator.SetScenarioFileList({"MAIN.SIO"});
   for (int i = 0; i < 20000; ++i) {
     std::vector<uint8_t> script(rng() % 48);
     for (uint8_t& b : script) b = (rng() % 2) ? kCommands[rng() % std::size(kCommands)] : static_cast<uint8_t>(rng());
-    translator.InBuffer = script;
-    translator.TranslateScenario();
+    translator.TranslateScenario(script, "MES/RANDOM.SIO");
     const auto out = translator.Output();
-    ASSERT_GE(out.size(), 99u);
-    ASSERT_EQ(GetU32LE(out, 95), out.size() - 99);
+    ASSERT_GE(out.size(), kScenarioHeaderSize);
+    ASSERT_EQ(GetU32LE(out, kScenarioLengthOffset), out.size() - kScenarioHeaderSize);
     console.Clear();
   }
 }

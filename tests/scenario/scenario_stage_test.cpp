@@ -20,8 +20,7 @@ class ScenarioStageTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(archive_.BeginArchive(dir_.Folder())); }
   void Script(const std::string& name, const std::string& hex) { dir_.Write("game/" + name, Hex(hex)); }
   void Run() {
-    stage_.CollectScenarioFiles(dir_.Folder() + "game/");
-    stage_.ConvertScenarioFiles(dir_.Folder() + "game/");
+    stage_.ConvertScenarios(dir_.Folder() + "game/");
   }
   std::vector<std::string> EntryNames() const {
     std::vector<std::string> names;
@@ -31,9 +30,9 @@ class ScenarioStageTest : public ::testing::Test {
 
   TempDir dir_;
   CapturingConsole console_;
-  DirectoryScan scan_;
-  ArchiveWriter archive_{console_};
-  ScenarioStage stage_{console_, scan_, archive_};
+  ProblemLog problems_{console_};
+  ArchiveWriter archive_{problems_};
+  ScenarioStage stage_{problems_, archive_};
 };
 
 TEST_F(ScenarioStageTest, MainSioTakesNumberOneAndTheFirstNameTakesItsPlace) {
@@ -73,7 +72,7 @@ TEST_F(ScenarioStageTest, UnknownCommandStopsTheStageAfterTheScenariosBeforeIt) 
   Run();
   EXPECT_TRUE(stage_.ConversionFailed());
   EXPECT_EQ(EntryNames(), (std::vector<std::string>{"SEEN001.TXT", "SEEN002.TXT"}));
-  const std::string failed(kConversionFailed);
+  const std::string failed(kConversionFailedLine);
   EXPECT_EQ(console_.Text(), "*************** Unkown Command 0x00\n\n" + failed +
                                  "*************** Unkown Command 0x04\n\n" + failed);
 }
@@ -84,7 +83,7 @@ TEST_F(ScenarioStageTest, MoreScriptsThanThreeDigitsCanNumberFailBeforeAnyTransl
   EXPECT_TRUE(stage_.ConversionFailed());
   EXPECT_TRUE(archive_.Directory().empty());
   EXPECT_EQ(console_.Text(), "********** Too many scripts : 1000 (at most 999 can be numbered)\n" +
-                                 std::string(kConversionFailed));
+                                 std::string(kConversionFailedLine));
 }
 
 TEST_F(ScenarioStageTest, NoScriptFolderGivesNoScenario) {

@@ -38,14 +38,17 @@ TEST(ScenarioTranslatorTest, HeaderCarriesTheCodeLength) {
   std::vector<uint8_t> script;
   for (int i = 0; i < 200; ++i) script.insert(script.end(), {0x01, 0x00, 0x00});  // 200 jumps of 5 bytes
   const auto t = TranslateScript(script);
-  ASSERT_EQ(t.scenario.size(), 99u + 1000);
-  EXPECT_EQ(std::vector<uint8_t>(t.scenario.begin() + 95, t.scenario.begin() + 99), Hex("E8 03 00 00"));
+  std::string code;
+  for (int i = 0; i < 200; ++i) code += "1C 00 00 00 00 ";
+  EXPECT_EQ(t.scenario, test::ExpectedScenario(code));
+  EXPECT_EQ(std::vector<uint8_t>(t.scenario.begin() + kScenarioLengthOffset, t.scenario.begin() + kScenarioHeaderSize),
+            Hex("E8 03 00 00"));
 }
 
 TEST(ScenarioTranslatorTest, UnknownCommandBytesAreEachReportedAndFailTheScript) {
   const auto t = TranslateScript(Hex("00 01 00 00 04 FF"));
   EXPECT_TRUE(t.failed);
-  const std::string failed(kConversionFailed);
+  const std::string failed(kConversionFailedLine);
   EXPECT_EQ(t.console, "*************** Unkown Command 0x00\n\n" + failed +
                            "*************** Unkown Command 0x04\n\n" + failed +
                            "*************** Unkown Command 0xFF\n\n" + failed);

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "common/bytes.h"
+#include "common/problem_log.h"
 #include "platform/console.h"
 #include "scenario/scenario_translator.h"
 
@@ -35,17 +37,28 @@ std::vector<uint8_t> CommandWithString(uint8_t command, std::string_view text) {
   return bytes;
 }
 
+std::vector<uint8_t> ExpectedScenario(std::string_view code_hex) {
+  std::vector<uint8_t> scenario(kScenarioHeaderSize, 0);
+  const std::string_view magic = "TPC32";
+  std::copy(magic.begin(), magic.end(), scenario.begin());
+  scenario[40] = scenario[80] = scenario[85] = scenario[90] = 1;
+  const auto code = Hex(code_hex);
+  PutU32LE(scenario, kScenarioLengthOffset, static_cast<uint32_t>(code.size()));
+  scenario.insert(scenario.end(), code.begin(), code.end());
+  return scenario;
+}
+
 Translation TranslateScript(const std::vector<uint8_t>& script, const std::vector<std::string>& scenario_files) {
   CapturingConsole console;
-  ScenarioTranslator translator(console);
-  translator.ScenarioFileList = scenario_files;
-  translator.InBuffer = script;
-  translator.TranslateScenario();
+  ProblemLog problems(console);
+  ScenarioTranslator translator(problems);
+  translator.SetScenarioFileList(scenario_files);
+  const TranslationResult outcome = translator.TranslateScenario(script, "MES/TEST.SIO");
   Translation result;
   result.scenario.assign(translator.Output().begin(), translator.Output().end());
-  result.code.assign(result.scenario.begin() + 99, result.scenario.end());
+  result.code.assign(result.scenario.begin() + kScenarioHeaderSize, result.scenario.end());
   result.console = console.Text();
-  result.failed = translator.ConversionFailed;
+  result.failed = outcome.unknown_command;
   return result;
 }
 

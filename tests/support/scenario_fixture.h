@@ -14,6 +14,10 @@ std::vector<uint8_t> Hex(std::string_view text);
 // A command byte followed by a NUL-terminated string operand.
 std::vector<uint8_t> CommandWithString(uint8_t command, std::string_view text);
 
+// A whole scenario as the converter stores it: the header, with the length
+// of `code_hex`, then the code.
+std::vector<uint8_t> ExpectedScenario(std::string_view code_hex);
+
 struct Translation {
   std::vector<uint8_t> scenario;  // header and bytecode
   std::vector<uint8_t> code;      // bytecode alone

@@ -11,12 +11,9 @@ namespace trh2avd {
 
 ArchiveHeader MakeArchiveHeader() {
   ArchiveHeader header{};
-  std::memcpy(header.data(), "PLUMEX", 7);
-  PutU16LE(header, 8, 1613);
-  PutU16LE(header, 10, 2);
-  PutU16LE(header, 14, 16);
-  PutU16LE(header, 16, 8);
-  std::memcpy(header.data() + 32, kGameTitle.data(), kGameTitle.size());
+  std::memcpy(header.data() + kProductIdOffset, kProductId.data(), kProductId.size());
+  for (const FixedHeaderWord& word : kFixedHeaderWords) PutU16LE(header, word.offset, word.value);
+  std::memcpy(header.data() + kGameTitleOffset, kGameTitle.data(), kGameTitle.size());
   return header;
 }
 
@@ -36,19 +33,19 @@ bool NameLess(const ArchiveDirEntry& a, const ArchiveDirEntry& b) {
 
 void WriteDirEntry(const ArchiveDirEntry& entry, std::span<uint8_t> out) {
   std::copy(entry.Name.begin(), entry.Name.end(), out.begin());
-  PutU32LE(out, 16, entry.DataOffset);
-  PutU32LE(out, 20, entry.PackedSize);
-  PutU32LE(out, 24, entry.UnpackedSize);
-  PutU32LE(out, 28, entry.Type);
+  PutU32LE(out, kDataOffsetField, entry.DataOffset);
+  PutU32LE(out, kPackedSizeField, entry.PackedSize);
+  PutU32LE(out, kUnpackedSizeField, entry.UnpackedSize);
+  PutU32LE(out, kTypeField, entry.Type);
 }
 
 ArchiveDirEntry ReadDirEntry(std::span<const uint8_t> in) {
   ArchiveDirEntry entry;
   std::copy(in.begin(), in.begin() + kArchiveNameField, entry.Name.begin());
-  entry.DataOffset = GetU32LE(in, 16);
-  entry.PackedSize = GetU32LE(in, 20);
-  entry.UnpackedSize = GetU32LE(in, 24);
-  entry.Type = GetU32LE(in, 28);
+  entry.DataOffset = GetU32LE(in, kDataOffsetField);
+  entry.PackedSize = GetU32LE(in, kPackedSizeField);
+  entry.UnpackedSize = GetU32LE(in, kUnpackedSizeField);
+  entry.Type = GetU32LE(in, kTypeField);
   return entry;
 }
 

@@ -10,10 +10,26 @@
 
 namespace trh2avd {
 
+// The header: the ProductId "PLUMEX" at 0, four fixed u16 LE words the
+// player expects, EntryCount (u16 LE) at 12, and the GameTitle (CP932) at 32.
 inline constexpr size_t kArchiveHeaderSize = 64;
+inline constexpr size_t kProductIdOffset = 0;
+inline constexpr std::string_view kProductId{"PLUMEX\0", 7};
+struct FixedHeaderWord {
+  size_t offset;
+  uint16_t value;
+};
+inline constexpr std::array<FixedHeaderWord, 4> kFixedHeaderWords = {{{8, 1613}, {10, 2}, {14, 16}, {16, 8}}};
+inline constexpr size_t kEntryCountOffset = 12;
+inline constexpr size_t kGameTitleOffset = 32;
+
+// A directory record: the name, then u32 LE fields.
 inline constexpr size_t kArchiveDirEntrySize = 32;
 inline constexpr size_t kArchiveNameField = 16;  // 15 characters and a terminator
-inline constexpr size_t kEntryCountOffset = 12;
+inline constexpr size_t kDataOffsetField = 16;   // from the start of the file
+inline constexpr size_t kPackedSizeField = 20;
+inline constexpr size_t kUnpackedSizeField = 24;
+inline constexpr size_t kTypeField = 28;
 inline constexpr uint32_t kEntryType = 2;
 // EntryCount is a u16 field.
 inline constexpr size_t kMaxArchiveEntries = 65535;

@@ -14,10 +14,10 @@ void PrepareEntryBuffer(const Pdt10Layout& layout, std::vector<uint8_t>& entry) 
 
 void WritePdt10Header(const Pdt10Layout& layout, bool has_alpha, std::span<uint8_t> entry) {
   std::fill(entry.begin(), entry.begin() + kPdt10HeaderSize, 0);
-  std::memcpy(entry.data(), "PDT10", 5);
-  PutU32LE(entry, 12, layout.FullWidth);
-  PutU32LE(entry, 16, layout.FullHeight);
-  PutU32LE(entry, 28, has_alpha ? static_cast<uint32_t>(2 * layout.Count) : 0);
+  std::memcpy(entry.data(), kPdt10Signature.data(), kPdt10Signature.size());
+  PutU32LE(entry, kPdt10WidthOffset, layout.FullWidth);
+  PutU32LE(entry, kPdt10HeightOffset, layout.FullHeight);
+  PutU32LE(entry, kPdt10AlphaOffsetField, has_alpha ? static_cast<uint32_t>(2 * layout.Count) : 0);
 }
 
 std::string PictureEntryName(std::string_view path) {

@@ -12,7 +12,14 @@
 
 namespace trh2avd {
 
+// The header: "PDT10" at 0, then u32 LE fields: the full picture's width
+// at 12 and height at 16, and at 28 the offset of the opacity plane from
+// the colour plane (2 x the values per plane), or 0 when there is none.
 inline constexpr size_t kPdt10HeaderSize = 32;
+inline constexpr std::string_view kPdt10Signature = "PDT10";
+inline constexpr size_t kPdt10WidthOffset = 12;
+inline constexpr size_t kPdt10HeightOffset = 16;
+inline constexpr size_t kPdt10AlphaOffsetField = 28;
 
 // Sizes of the entry of a FullWidth x FullHeight picture.
 struct Pdt10Layout {

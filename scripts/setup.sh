@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when any is missing.
+# Installs the Debian packages the build needs, when any is missing:
+# those of the converter, and with "--tests" those of the tests and
+# benchmarks too.
 set -euo pipefail
-packages=(cmake g++ make pkg-config liblzo2-dev libgtest-dev libbenchmark-dev)
+packages=(cmake g++ make pkg-config liblzo2-dev libcli11-dev)
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(libgtest-dev libbenchmark-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,51 +1,113 @@
 #include "archive/archive_writer.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <numeric>
 
 #include "common/bytes.h"
 #include "platform/file_reader.h"
+#include "platform/temp_file_guard.h"
 
 namespace trh2avd {
 namespace {
 
 constexpr size_t kCopyChunk = 0x100000;
 
-bool WriteAll(std::FILE* file, const void* data, size_t length) {
-  return length == 0 || std::fwrite(data, 1, length, file) == length;
+bool WriteAll(int fd, const uint8_t* data, size_t length) {
+  while (length > 0) {
+    const ssize_t done = write(fd, data, length);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
+      if (done == 0) errno = ENOSPC;
+      return false;
+    }
+    data += done;
+    length -= static_cast<size_t>(done);
+  }
+  return true;
+}
+
+bool ReadAll(int fd, uint8_t* data, size_t length) {
+  while (length > 0) {
+    const ssize_t done = read(fd, data, length);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
+      if (done == 0) errno = EIO;  // shorter than written
+      return false;
+    }
+    data += done;
+    length -= static_cast<size_t>(done);
+  }
+  return true;
 }
 
 }  // namespace
 
 ArchiveWriter::ArchiveWriter(ProblemLog& problems) : problems_(problems), HeaderBuffer(MakeArchiveHeader()) {}
 
-ArchiveWriter::~ArchiveWriter() {
-  if (TempDataFile != nullptr) std::fclose(TempDataFile);
+ArchiveWriter::~ArchiveWriter() { CloseTempData(); }
+
+void ArchiveWriter::CloseTempData() {
+  if (TempDataFile >= 0) close(TempDataFile);
+  TempDataFile = -1;
 }
 
 bool ArchiveWriter::BeginArchive(const std::string& folder) {
+  CloseTempData();
+  temp_data_length_ = 0;
+  failed_ = true;
+  ArchiveDirectory.clear();
+  sources_.clear();
   if (!compressor_.Init()) return false;
   TempDataPath = folder + "tmp.dat";
-  TempDataFile = std::fopen(TempDataPath.c_str(), "wb");
-  temp_data_length_ = 0;
-  temp_data_damaged_ = false;
-  ArchiveDirectory.clear();
-  return TempDataFile != nullptr;
+  // Opened without truncating: the lock must be ours before the data of a
+  // conversion that may still be running is touched.
+  TempDataFile = open(TempDataPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (TempDataFile < 0) {
+    problems_.Report(ProblemKind::kCannotCreate, TempDataPath, TempDataPath.c_str(), LastErrorText().c_str());
+    return false;
+  }
+  struct stat info;
+  if (fstat(TempDataFile, &info) != 0 || !S_ISREG(info.st_mode)) {
+    errno = EINVAL;
+    problems_.Report(ProblemKind::kCannotCreate, TempDataPath, TempDataPath.c_str(), "not a regular file");
+    CloseTempData();
+    return false;
+  }
+  if (flock(TempDataFile, LOCK_EX | LOCK_NB) != 0) {
+    problems_.Report(ProblemKind::kTempInUse, TempDataPath, TempDataPath.c_str());
+    CloseTempData();
+    return false;
+  }
+  if (ftruncate(TempDataFile, 0) != 0) {
+    problems_.Report(ProblemKind::kCannotWrite, TempDataPath, TempDataPath.c_str(), LastErrorText().c_str());
+    CloseTempData();
+    return false;
+  }
+  RegisterTempFile(TempDataPath);
+  failed_ = false;
+  return true;
 }
 
-void ArchiveWriter::ReportTempWriteFailure() {
-  if (!temp_data_damaged_) {
-    problems_.Report(ProblemKind::kCannotWrite, TempDataPath, TempDataPath.c_str(), LastErrorText().c_str());
-  }
-  temp_data_damaged_ = true;
+void ArchiveWriter::FailCollecting() {
+  problems_.Report(ProblemKind::kCannotWrite, TempDataPath, TempDataPath.c_str(), LastErrorText().c_str());
+  failed_ = true;
+  CloseTempData();
+  unlink(TempDataPath.c_str());
+  ReleaseTempFile(TempDataPath);
 }
 
 int ArchiveWriter::AddArchiveEntry(std::string_view name, std::span<const uint8_t> data, std::string_view source) {
+  if (failed_) return kEntryRefused;
   const std::string shown(name.substr(0, name.find('\0')));
   if (source.empty()) source = shown;
   if (ArchiveDirectory.size() >= kMaxArchiveEntries) {
@@ -62,62 +124,100 @@ int ArchiveWriter::AddArchiveEntry(std::string_view name, std::span<const uint8_
     problems_.Report(ProblemKind::kCompressionFailed, source, shown.c_str(), result);
     return kEntryRefused;
   }
+  if (!WriteAll(TempDataFile, PackBuffer.data(), packed_size)) {
+    FailCollecting();
+    return kEntryRefused;
+  }
 
   ArchiveDirEntry entry;
   entry.Name = MakeEntryName(name);
   entry.DataOffset = static_cast<uint32_t>(temp_data_length_);
   entry.PackedSize = static_cast<uint32_t>(packed_size);
   entry.UnpackedSize = static_cast<uint32_t>(data.size());
-  if (TempDataFile == nullptr || !WriteAll(TempDataFile, PackBuffer.data(), packed_size)) {
-    ReportTempWriteFailure();
-  }
   temp_data_length_ += packed_size;
   ArchiveDirectory.push_back(entry);
+  sources_.emplace_back(source);
   return static_cast<int>(ArchiveDirectory.size());
 }
 
+void ArchiveWriter::ReportNameCollisions(const std::vector<size_t>& order) {
+  for (size_t i = 1; i < order.size(); ++i) {
+    const ArchiveDirEntry& first = ArchiveDirectory[order[i - 1]];
+    const ArchiveDirEntry& second = ArchiveDirectory[order[i]];
+    if (first.Name != second.Name) continue;
+    problems_.Report(ProblemKind::kNameCollision, sources_[order[i]], reinterpret_cast<const char*>(second.Name.data()),
+                     sources_[order[i - 1]].c_str(), sources_[order[i]].c_str());
+  }
+}
+
 bool ArchiveWriter::FinishArchive(const std::string& archive_path) {
-  if (TempDataFile == nullptr) return false;
-  const bool closed = std::fclose(TempDataFile) == 0;
-  TempDataFile = nullptr;
-  if (!closed) ReportTempWriteFailure();
-  if (temp_data_damaged_) return false;
+  if (failed_ || TempDataFile < 0) return false;
 
   // A stable sort keeps entries of equal names in their order of addition.
-  std::stable_sort(ArchiveDirectory.begin(), ArchiveDirectory.end(), NameLess);
-  const uint64_t data_start =
-      kArchiveHeaderSize + kArchiveDirEntrySize * uint64_t{ArchiveDirectory.size()};
+  std::vector<size_t> order(ArchiveDirectory.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [this](size_t a, size_t b) { return NameLess(ArchiveDirectory[a], ArchiveDirectory[b]); });
+  ReportNameCollisions(order);
+  std::vector<ArchiveDirEntry> sorted;
+  sorted.reserve(order.size());
+  for (size_t index : order) sorted.push_back(ArchiveDirectory[index]);
+  ArchiveDirectory = std::move(sorted);
+
+  const uint64_t data_start = kArchiveHeaderSize + kArchiveDirEntrySize * uint64_t{ArchiveDirectory.size()};
   if (data_start + temp_data_length_ > std::numeric_limits<uint32_t>::max()) {
     problems_.Report(ProblemKind::kArchiveTooLarge, archive_path, archive_path.c_str());
     return false;
   }
-  for (ArchiveDirEntry& entry : ArchiveDirectory) {
-    entry.DataOffset += static_cast<uint32_t>(data_start);
-  }
+  for (ArchiveDirEntry& entry : ArchiveDirectory) entry.DataOffset += static_cast<uint32_t>(data_start);
   PutU16LE(HeaderBuffer, kEntryCountOffset, static_cast<uint16_t>(ArchiveDirectory.size()));
 
   // Written under a temporary name and renamed only when complete, so a
   // failed run never leaves a partial archive or replaces a good one.
   const std::string partial_path = archive_path + std::string(kPartialSuffix);
-  if (!WriteArchiveFile(partial_path)) {
-    std::remove(partial_path.c_str());
+  if (!WriteArchiveFile(partial_path)) return false;
+  // The rename replaces a regular file or nothing: never a link (whose
+  // target would be lost to the user) or a folder.
+  struct stat info;
+  if (lstat(archive_path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    problems_.Report(ProblemKind::kCannotCreate, archive_path, archive_path.c_str(), "not a regular file");
+    unlink(partial_path.c_str());
+    ReleaseTempFile(partial_path);
     return false;
   }
   if (std::rename(partial_path.c_str(), archive_path.c_str()) != 0) {
     problems_.Report(ProblemKind::kCannotCreate, archive_path, archive_path.c_str(), LastErrorText().c_str());
-    std::remove(partial_path.c_str());
+    unlink(partial_path.c_str());
+    ReleaseTempFile(partial_path);
     return false;
   }
-  std::remove(TempDataPath.c_str());
+  ReleaseTempFile(partial_path);
+  CloseTempData();
+  unlink(TempDataPath.c_str());
+  ReleaseTempFile(TempDataPath);
   return true;
 }
 
+int ArchiveWriter::CreatePartialFile(const std::string& partial_path) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = open(partial_path.c_str(), kFlags, 0644);
+  struct stat info;
+  // One left by a run that was killed: ours to replace, since we hold the
+  // lock, but only when it is a plain file.
+  if (fd < 0 && errno == EEXIST && lstat(partial_path.c_str(), &info) == 0) {
+    if (S_ISREG(info.st_mode) && unlink(partial_path.c_str()) == 0) return open(partial_path.c_str(), kFlags, 0644);
+    errno = S_ISDIR(info.st_mode) ? EISDIR : EEXIST;  // the reason the user can act on
+  }
+  return fd;
+}
+
 bool ArchiveWriter::WriteArchiveFile(const std::string& partial_path) {
-  std::FILE* archive = std::fopen(partial_path.c_str(), "wb");
-  if (archive == nullptr) {
+  const int archive = CreatePartialFile(partial_path);
+  if (archive < 0) {
     problems_.Report(ProblemKind::kCannotCreate, partial_path, partial_path.c_str(), LastErrorText().c_str());
     return false;
   }
+  RegisterTempFile(partial_path);
   bool ok = WriteAll(archive, HeaderBuffer.data(), HeaderBuffer.size());
   std::array<uint8_t, kArchiveDirEntrySize> record;
   for (const ArchiveDirEntry& entry : ArchiveDirectory) {
@@ -127,40 +227,41 @@ bool ArchiveWriter::WriteArchiveFile(const std::string& partial_path) {
   }
 
   if (ok) {
-    std::FILE* temp = std::fopen(TempDataPath.c_str(), "rb");
-    if (temp == nullptr) {
+    if (lseek(TempDataFile, 0, SEEK_SET) != 0) {
       problems_.Report(ProblemKind::kCannotReadTemp, TempDataPath, TempDataPath.c_str(), LastErrorText().c_str());
-      std::fclose(archive);
+      close(archive);
+      unlink(partial_path.c_str());
+      ReleaseTempFile(partial_path);
       return false;
     }
     if (PackBuffer.size() < kCopyChunk) PackBuffer.resize(kCopyChunk);
     uint64_t left = temp_data_length_;
-    while (left > 0) {
+    while (ok && left > 0) {
       const size_t chunk = static_cast<size_t>(std::min<uint64_t>(left, kCopyChunk));
-      if (std::fread(PackBuffer.data(), 1, chunk, temp) != chunk) {
-        problems_.Report(ProblemKind::kCannotReadTemp, TempDataPath, TempDataPath.c_str(),
-                         std::ferror(temp) ? LastErrorText().c_str() : "file is shorter than written");
-        std::fclose(temp);
-        std::fclose(archive);
+      if (!ReadAll(TempDataFile, PackBuffer.data(), chunk)) {
+        problems_.Report(ProblemKind::kCannotReadTemp, TempDataPath, TempDataPath.c_str(), LastErrorText().c_str());
+        close(archive);
+        unlink(partial_path.c_str());
+        ReleaseTempFile(partial_path);
         return false;
       }
-      if (!WriteAll(archive, PackBuffer.data(), chunk)) {
-        ok = false;
-        break;
-      }
+      ok = WriteAll(archive, PackBuffer.data(), chunk);
       left -= chunk;
     }
-    std::fclose(temp);
   }
 
-  ok = ok && std::fflush(archive) == 0 && fsync(fileno(archive)) == 0;
+  ok = ok && fsync(archive) == 0;
   const int saved = errno;
-  ok = (std::fclose(archive) == 0) && ok;
+  ok = (close(archive) == 0) && ok;
   if (!ok) {
     errno = saved != 0 ? saved : errno;
     problems_.Report(ProblemKind::kCannotWrite, partial_path, partial_path.c_str(), LastErrorText().c_str());
+    unlink(partial_path.c_str());
+    ReleaseTempFile(partial_path);
+    return false;
   }
-  return ok;
+  archive_size_ = kArchiveHeaderSize + kArchiveDirEntrySize * uint64_t{ArchiveDirectory.size()} + temp_data_length_;
+  return true;
 }
 
 }  // namespace trh2avd

@@ -4,7 +4,6 @@
 // archive: header, sorted directory, then the collected data.
 
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,7 +17,7 @@ namespace trh2avd {
 
 class ArchiveWriter {
  public:
-  // Returned by AddArchiveEntry when the entry was refused before compression.
+  // Returned by AddArchiveEntry when the entry was not added.
   static constexpr int kEntryRefused = -100;
   // The temporary name the archive is written under until it is complete.
   static constexpr std::string_view kPartialSuffix = ".part";
@@ -28,32 +27,44 @@ class ArchiveWriter {
   ArchiveWriter(const ArchiveWriter&) = delete;
   ArchiveWriter& operator=(const ArchiveWriter&) = delete;
 
-  // folder ends in "/". Initialises the compressor and creates "tmp.dat".
+  // folder ends in "/". Initialises the compressor and creates "tmp.dat"
+  // there: never through a symbolic link, and only while no other
+  // conversion holds it (a lock on the file, taken before it is emptied).
   bool BeginArchive(const std::string& folder);
   // Compresses the data at once and appends it to "tmp.dat". Returns the new
   // entry count, or a negative code when the entry was not added (which has
-  // been reported against `source`, the file the entry was made from).
+  // been reported against `source`, the file the entry was made from). The
+  // first failed write removes "tmp.dat" and fails the writer for good.
   int AddArchiveEntry(std::string_view name, std::span<const uint8_t> data, std::string_view source = {});
+  // True once the archive can no longer be written; the stages stop.
+  bool Failed() const { return failed_; }
   // Writes the archive to `archive_path` (completely, or not at all), its
   // header with the entry count. False when the archive was not written.
   bool FinishArchive(const std::string& archive_path);
 
   const std::vector<ArchiveDirEntry>& Directory() const { return ArchiveDirectory; }
   const ArchiveHeader& Header() const { return HeaderBuffer; }
+  // Bytes of the archive written last.
+  uint64_t ArchiveSize() const { return archive_size_; }
 
  private:
   bool WriteArchiveFile(const std::string& partial_path);
-  void ReportTempWriteFailure();
+  int CreatePartialFile(const std::string& partial_path);
+  void FailCollecting();
+  void ReportNameCollisions(const std::vector<size_t>& order);
+  void CloseTempData();
 
   ProblemLog& problems_;
   ArchiveHeader HeaderBuffer;
   Lzo1x999Compressor compressor_;
   std::string TempDataPath;
-  std::FILE* TempDataFile = nullptr;
+  int TempDataFile = -1;  // a descriptor, so every write's failure is seen at once
   uint64_t temp_data_length_ = 0;
-  bool temp_data_damaged_ = false;
+  bool failed_ = false;
   std::vector<ArchiveDirEntry> ArchiveDirectory;
+  std::vector<std::string> sources_;  // the file each entry was made from, by order of addition
   std::vector<uint8_t> PackBuffer;
+  uint64_t archive_size_ = 0;
 };
 
 }  // namespace trh2avd

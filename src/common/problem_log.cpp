@@ -10,6 +10,7 @@ namespace {
 struct KindInfo {
   const char* format;
   bool left_out;
+  bool note = false;
 };
 
 // The messages are the converter's console text, byte for byte.
@@ -38,6 +39,8 @@ constexpr std::array<KindInfo, static_cast<size_t>(ProblemKind::kCount)> kKinds 
     {"********** Cannot write %s : %s\n", false},
     {"********** Cannot read %s : %s\n", false},
     {"********** Archive would exceed 4 GiB : %s not written\n", false},
+    {"trh2avd: %s is in use by another conversion; run again when it has finished\n", false, true},
+    {"trh2avd: two entries named %s, from %s and %s; the player finds only one of them\n", false, true},
 }};
 
 const KindInfo& Info(ProblemKind kind) { return kKinds[static_cast<size_t>(kind)]; }
@@ -47,6 +50,8 @@ const KindInfo& Info(ProblemKind kind) { return kKinds[static_cast<size_t>(kind)
 const char* ProblemLog::MessageFormat(ProblemKind kind) { return Info(kind).format; }
 
 bool ProblemLog::LeavesFileOut(ProblemKind kind) { return Info(kind).left_out; }
+
+bool ProblemLog::IsNote(ProblemKind kind) { return Info(kind).note; }
 
 void ProblemLog::Report(ProblemKind kind, std::string_view file, ...) {
   va_list args;
@@ -59,7 +64,11 @@ void ProblemLog::Report(ProblemKind kind, std::string_view file, ...) {
   std::vsnprintf(text_.data(), text_.size(), MessageFormat(kind), again);
   va_end(again);
   text_.resize(needed > 0 ? static_cast<size_t>(needed) : 0);
-  console_.Write(text_);
+  if (IsNote(kind)) {
+    console_.WriteNote(text_);
+  } else {
+    console_.Write(text_);
+  }
 
   // A scenario past the player's buffer reports every emit; one record
   // with a count keeps the log small.

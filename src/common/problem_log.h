@@ -40,6 +40,9 @@ enum class ProblemKind {
   kCannotWrite,         // a file of the archive could not be written
   kCannotReadTemp,      // the collected data could not be read back
   kArchiveTooLarge,     // the archive would pass its 4 GiB offsets
+  // Told on standard error: the console text stays as it always was.
+  kTempInUse,      // another conversion holds "tmp.dat"
+  kNameCollision,  // two entries of one name: the player finds only one
   kCount,
 };
 
@@ -69,6 +72,8 @@ class ProblemLog {
   static const char* MessageFormat(ProblemKind kind);
   // Whether a problem of this kind keeps its file out of the archive.
   static bool LeavesFileOut(ProblemKind kind);
+  // Whether its message is a note (standard error) rather than console text.
+  static bool IsNote(ProblemKind kind);
 
  private:
   Console& console_;

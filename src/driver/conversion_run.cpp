@@ -1,27 +1,45 @@
 #include "driver/conversion_run.h"
 
+#include <sys/stat.h>
+
 #include "archive/archive_writer.h"
 #include "common/cp932_text.h"
+#include "common/progress.h"
 #include "driver/data_folder.h"
 #include "image/cg_conversion.h"
 #include "image/character_conversion.h"
+#include "platform/path_resolve.h"
 #include "scenario/scenario_stage.h"
 
 namespace trh2avd {
 
-int ExitStatusFor(RunOutcome outcome) { return outcome == RunOutcome::kFinished ? 0 : 1; }
+int ExitStatusFor(RunOutcome outcome) {
+  switch (outcome) {
+    case RunOutcome::kFinished:
+      return 0;
+    case RunOutcome::kFinishedIncomplete:
+      return 3;
+    default:
+      return 1;
+  }
+}
 
-ConversionRun::ConversionRun(Console& console, std::string converter_folder,
-                             FolderChooser select_game_folder)
+std::string DefaultArchivePath(const std::string& converter_folder) { return converter_folder + kArchiveName; }
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+ConversionRun::ConversionRun(Console& console, RunSettings settings, FolderChooser select_game_folder)
     : console_(console),
       problems_(console),
-      ConverterFolder(std::move(converter_folder)),
+      settings_(std::move(settings)),
       select_game_folder_(std::move(select_game_folder)) {}
 
 RunOutcome ConversionRun::Run() {
   console_.Write(kBannerTitle);
   console_.Print("Version %s  %s\n\n", kVersion, kVersionNotice);
-  ArchiveWriter archive(problems_);
   console_.Write(kBannerInstalled);
   console_.Write(kBannerChooseFolder);
 
@@ -30,31 +48,59 @@ RunOutcome ConversionRun::Run() {
     console_.Write(kCancelledLine);
     return RunOutcome::kCancelled;
   }
+  game_folder_ = GameFolder;
+  const auto start = std::chrono::steady_clock::now();
+  const RunOutcome outcome = Convert(GameFolder);
+  totals_.elapsed = std::chrono::steady_clock::now() - start;
+  return outcome;
+}
 
-  if (!archive.BeginArchive(ConverterFolder)) {
+RunOutcome ConversionRun::Convert(const std::string& game_folder) {
+  ArchiveWriter archive(problems_);
+  if (!archive.BeginArchive(FolderOf(settings_.archive_path))) {
     console_.Write(kArchiveFailedLine);
     return RunOutcome::kArchiveNotBegun;
   }
   console_.Write(kConvertingLine);
+  Progress progress(&console_, settings_.show_progress);
+  const auto entries = [&archive] { return archive.Directory().size(); };
+  size_t before = 0;
 
   // A script that could not be translated stops everything: no archive,
   // and "tmp.dat" stays behind with the scenarios done so far.
-  ScenarioStage scenarios(problems_, archive);
-  if (!scenarios.ConvertScenarios(GameFolder)) return RunOutcome::kScenarioFailed;
+  ScenarioStage scenarios(problems_, archive, &progress);
+  if (!scenarios.ConvertScenarios(game_folder)) {
+    progress.Clear();
+    return RunOutcome::kScenarioFailed;
+  }
+  totals_.scenarios = entries();
+  before = entries();
 
-  CharacterConverter characters(problems_, archive);
-  characters.ConvertCharacterFolder(GameFolder);
-  CgConverter cg(problems_, archive);
-  cg.ConvertCgFolder(GameFolder, "CG");
+  CharacterConverter characters(problems_, archive, &progress);
+  characters.ConvertCharacterFolder(game_folder);
+  totals_.character_pictures = entries() - before;
+  before = entries();
 
-  AddDirectoryToArchive(ConverterFolder + "DATA/*.*", archive, problems_);
+  CgConverter cg(problems_, archive, &progress);
+  cg.ConvertCgFolder(game_folder, "CG");
+  totals_.cg_pictures = entries() - before;
+  before = entries();
 
-  if (!archive.FinishArchive(ConverterFolder + kArchiveName)) {
+  struct stat info;
+  totals_.data_folder_found =
+      stat(ResolvePathCase(settings_.data_folder).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  AddDirectoryToArchive(settings_.data_folder + "*.*", archive, problems_, &progress);
+  totals_.data_files = entries() - before;
+  totals_.bytes_read = progress.BytesRead();
+  progress.Clear();
+
+  if (archive.Failed() || !archive.FinishArchive(settings_.archive_path)) {
     console_.Write(kArchiveFailedLine);
     return RunOutcome::kArchiveFailed;
   }
+  totals_.archive_size = archive.ArchiveSize();
   console_.Write(kFinishedLine);
-  return RunOutcome::kFinished;
+  return problems_.LeftOutCount() > 0 ? RunOutcome::kFinishedIncomplete : RunOutcome::kFinished;
 }
 
 }  // namespace trh2avd

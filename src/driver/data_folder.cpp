@@ -13,17 +13,25 @@ namespace {
 
 // Adds a whole file under its name (the part after the last "/").
 void AddFileToArchive(const std::string& path, std::vector<uint8_t>& buffer, ArchiveWriter& archive,
-                      ProblemLog& problems) {
-  if (!ReadInputFile(path, buffer, problems)) return;
-  archive.AddArchiveEntry(LastPathComponent(path), buffer, path);
+                      ProblemLog& problems, Progress* progress) {
+  const bool read = ReadInputFile(path, buffer, problems);
+  if (progress != nullptr) progress->StartFile(path, read ? buffer.size() : 0);
+  if (read) archive.AddArchiveEntry(LastPathComponent(path), buffer, path);
+  if (progress != nullptr) progress->FinishFile();
 }
 
 }  // namespace
 
-void AddDirectoryToArchive(std::string_view pattern, ArchiveWriter& archive, ProblemLog& problems) {
+void AddDirectoryToArchive(std::string_view pattern, ArchiveWriter& archive, ProblemLog& problems,
+                           Progress* progress) {
   const std::string folder(pattern.substr(0, pattern.rfind('/') + 1));
+  const std::vector<std::string> names = ListFiles(pattern);
+  if (progress != nullptr) progress->BeginStage("data files", names.size());
   std::vector<uint8_t> buffer;  // reused from file to file
-  for (const std::string& name : ListFiles(pattern)) AddFileToArchive(folder + name, buffer, archive, problems);
+  for (const std::string& name : names) {
+    if (archive.Failed()) return;
+    AddFileToArchive(folder + name, buffer, archive, problems, progress);
+  }
 }
 
 }  // namespace trh2avd

@@ -16,15 +16,23 @@ uint8_t Darken(uint32_t value) { return static_cast<uint8_t>(value * 192 / 255);
 
 }  // namespace
 
-CgConverter::CgConverter(ProblemLog& problems, ArchiveWriter& archive) : problems_(problems), archive_(archive) {}
+CgConverter::CgConverter(ProblemLog& problems, ArchiveWriter& archive, Progress* progress)
+    : problems_(problems), archive_(archive), progress_(progress) {}
 
 void CgConverter::ConvertCgFolder(const std::string& game_folder, const std::string& sub_folder) {
   const std::string folder = sub_folder.empty() ? game_folder : game_folder + sub_folder + "/";
-  for (const std::string& name : ListFiles(folder + "*.MOE")) ConvertCgImage(folder + name);
+  const std::vector<std::string> names = ListFiles(folder + "*.MOE");
+  if (progress_ != nullptr) progress_->BeginStage("CG pictures", names.size());
+  for (const std::string& name : names) {
+    if (archive_.Failed()) return;
+    ConvertCgImage(folder + name);
+    if (progress_ != nullptr) progress_->FinishFile();
+  }
 }
 
 void CgConverter::ConvertCgImage(const std::string& path) {
   const DecodeStatus status = decoder_.DecodeMoePicture(path, picture_);
+  if (progress_ != nullptr) progress_->StartFile(path, decoder_.FileSize());
   if (status != DecodeStatus::kOk) {
     ReportDecodeFailure(problems_, status, path, path);
     return;
@@ -35,7 +43,7 @@ void CgConverter::ConvertCgImage(const std::string& path) {
   const std::string name = PictureEntryName(path);
   if (name == kMapEntryName) ApplyMapTileStep(layout, entry_);
   WritePdt10Header(layout, has_alpha, entry_);
-  archive_.AddArchiveEntry(name, std::span(entry_).first(layout.EntryLength(has_alpha)));
+  archive_.AddArchiveEntry(name, std::span(entry_).first(layout.EntryLength(has_alpha)), path);
 }
 
 bool ReduceCgPicture(const Picture& picture, const Pdt10Layout& layout, std::vector<uint8_t>& entry) {

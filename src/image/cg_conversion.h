@@ -10,12 +10,13 @@
 #include "image/moe_decoder.h"
 #include "image/pdt10_entry.h"
 #include "common/problem_log.h"
+#include "common/progress.h"
 
 namespace trh2avd {
 
 class CgConverter {
  public:
-  CgConverter(ProblemLog& problems, ArchiveWriter& archive);
+  CgConverter(ProblemLog& problems, ArchiveWriter& archive, Progress* progress = nullptr);
 
   // game_folder ends in "/"; sub_folder may be empty (pictures in the game folder).
   void ConvertCgFolder(const std::string& game_folder, const std::string& sub_folder);
@@ -24,6 +25,7 @@ class CgConverter {
  private:
   ProblemLog& problems_;
   ArchiveWriter& archive_;
+  Progress* progress_;
   MoeDecoder decoder_;
   Picture picture_;
   std::vector<uint8_t> entry_;

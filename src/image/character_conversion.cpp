@@ -24,8 +24,8 @@ constexpr WeightTable kWeights;
 
 }  // namespace
 
-CharacterConverter::CharacterConverter(ProblemLog& problems, ArchiveWriter& archive)
-    : problems_(problems), archive_(archive) {}
+CharacterConverter::CharacterConverter(ProblemLog& problems, ArchiveWriter& archive, Progress* progress)
+    : problems_(problems), archive_(archive), progress_(progress) {}
 
 std::string ShadowFileName(std::string_view picture_name) {
   std::string name(picture_name);
@@ -42,18 +42,24 @@ std::string ShadowFileName(std::string_view picture_name) {
 }
 
 void CharacterConverter::ConvertCharacterFolder(const std::string& game_folder) {
-  for (const std::string& name : ListFiles(game_folder + "CHAR/*.MOE")) {
+  const std::vector<std::string> names = ListFiles(game_folder + "CHAR/*.MOE");
+  if (progress_ != nullptr) progress_->BeginStage("character pictures", names.size());
+  for (const std::string& name : names) {
+    if (archive_.Failed()) return;
     ConvertCharacterImage(game_folder + "CHAR/" + name, game_folder + "SHADOW/" + ShadowFileName(name));
+    if (progress_ != nullptr) progress_->FinishFile();
   }
 }
 
 void CharacterConverter::ConvertCharacterImage(const std::string& picture_path, const std::string& shadow_path) {
   const DecodeStatus status = picture_decoder_.DecodeMoePicture(picture_path, picture_);
+  if (progress_ != nullptr) progress_->StartFile(picture_path, picture_decoder_.FileSize());
   if (status != DecodeStatus::kOk) {
     ReportDecodeFailure(problems_, status, picture_path, picture_path);
     return;
   }
   const DecodeStatus shadow_status = shadow_decoder_.DecodeShadowMask(shadow_path, mask_);
+  if (progress_ != nullptr) progress_->StartFile(picture_path, shadow_decoder_.FileSize());
   if (shadow_status == DecodeStatus::kCannotRead) {
     // The message the converter has always printed, ".SHW" and all; see
     // the format beside the other messages.
@@ -75,7 +81,7 @@ void CharacterConverter::ConvertCharacterImage(const std::string& picture_path, 
   PrepareEntryBuffer(layout, entry_);
   ReduceCharacterPicture(picture_, mask_.Values, layout, entry_);
   WritePdt10Header(layout, true, entry_);
-  archive_.AddArchiveEntry(PictureEntryName(picture_path), entry_);
+  archive_.AddArchiveEntry(PictureEntryName(picture_path), entry_, picture_path);
 }
 
 void ReduceCharacterPicture(const Picture& picture, const std::vector<uint8_t>& mask, const Pdt10Layout& layout,

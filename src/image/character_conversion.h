@@ -14,12 +14,13 @@
 #include "image/pdt10_entry.h"
 #include "image/shadow_decoder.h"
 #include "common/problem_log.h"
+#include "common/progress.h"
 
 namespace trh2avd {
 
 class CharacterConverter {
  public:
-  CharacterConverter(ProblemLog& problems, ArchiveWriter& archive);
+  CharacterConverter(ProblemLog& problems, ArchiveWriter& archive, Progress* progress = nullptr);
 
   // game_folder ends in "/".
   void ConvertCharacterFolder(const std::string& game_folder);
@@ -28,6 +29,7 @@ class CharacterConverter {
  private:
   ProblemLog& problems_;
   ArchiveWriter& archive_;
+  Progress* progress_;
   MoeDecoder picture_decoder_;
   ShadowDecoder shadow_decoder_;
   Picture picture_;

@@ -19,6 +19,8 @@ DecodeStatus DecodeMoeData(std::span<const uint8_t> file, Picture& picture);
 class MoeDecoder {
  public:
   DecodeStatus DecodeMoePicture(const std::string& path, Picture& picture);
+  // Bytes of the file read last.
+  size_t FileSize() const { return file_.size(); }
 
  private:
   std::vector<uint8_t> file_;

@@ -18,6 +18,8 @@ DecodeStatus DecodeShadowData(std::span<const uint8_t> file, Mask& mask);
 class ShadowDecoder {
  public:
   DecodeStatus DecodeShadowMask(const std::string& path, Mask& mask);
+  // Bytes of the file read last.
+  size_t FileSize() const { return file_.size(); }
 
  private:
   std::vector<uint8_t> file_;

@@ -18,6 +18,9 @@ class Console {
   virtual void Write(std::string_view cp932) = 0;
   // A note beside the console text.
   virtual void WriteNote(std::string_view cp932) = 0;
+  // One line of progress that the next one replaces; an empty line removes
+  // it. Consoles that cannot rewrite a line in place show none.
+  virtual void SetStatusLine(std::string_view /*cp932*/) {}
   // printf-style composition; the format and its arguments are CP932 bytes.
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
 

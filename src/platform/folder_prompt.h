@@ -1,6 +1,7 @@
 #pragma once
 // The choice of the game folder: a prompt on the console, answered with a
-// path on one line (typed, pasted, or dropped onto the terminal).
+// path on one line (typed, pasted, or dropped onto the terminal), or a
+// folder given on the command line.
 
 #include <cstdio>
 #include <string>
@@ -10,11 +11,23 @@
 namespace trh2avd {
 
 // True with the folder in `path`, ending in "/". False with `path` empty on
-// an empty answer, end of input, or a path that is no existing folder.
-bool SelectGameFolder(std::string& path, Console& console, std::FILE* in);
+// an empty answer, end of input, or a path that is no game folder. When
+// `ask_again` (a person at a terminal), a path that is no game folder is
+// explained and the prompt asked again.
+bool SelectGameFolder(std::string& path, Console& console, std::FILE* in, bool ask_again);
+
+// The same for a folder given beforehand: the prompt line shows it.
+bool UseGivenGameFolder(std::string& path, Console& console, const std::string& given);
 
 // The answer as a path: trailing CR/LF gone, one pair of surrounding quotes
 // gone, a leading "~" expanded to `home`.
 std::string CleanFolderAnswer(std::string answer, const char* home);
+
+enum class FolderCheck { kGameFolder, kNoSuchFolder, kNotAFolder, kNotTheGame };
+
+// Checks a path as a game folder, taking it without trailing spaces or tabs
+// when only that makes it a folder (a pasted path often has one). A game
+// folder holds at least one of MES, CHAR, CG or SHADOW, in any letter case.
+FolderCheck CheckGameFolder(std::string& path);
 
 }  // namespace trh2avd

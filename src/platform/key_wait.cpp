@@ -52,9 +52,9 @@ int ReadOneByte() {
 
 }  // namespace
 
-void WaitForKey(Console& console) {
+void WaitForKey(Console& console, bool wait) {
   console.Write(kPressAnyKeyLine);
-  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_terminal) != 0) return;
+  if (!wait || !isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_terminal) != 0) return;
   const RawTerminal raw;
   // A key with a two-part code ends with its second part.
   if (ReadOneByte() == 0) ReadOneByte();

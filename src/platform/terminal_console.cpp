@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <langinfo.h>
+#include <unistd.h>
 
 namespace trh2avd {
 namespace {
@@ -36,13 +37,14 @@ size_t UnmappedSequenceLength(const char* at, size_t left) {
 }  // namespace
 
 TerminalConsole::TerminalConsole(std::FILE* out, std::FILE* notes, std::string_view codeset)
-    : out_(out), notes_(notes) {
+    : out_(out), notes_(notes), status_enabled_(isatty(fileno(notes)) != 0) {
   if (!TakesRawBytes(codeset)) {
     converter_ = iconv_open(std::string(codeset).c_str(), "CP932");
   }
 }
 
 TerminalConsole::~TerminalConsole() {
+  ClearStatus();
   if (converter_ != reinterpret_cast<iconv_t>(-1)) iconv_close(converter_);
   std::fflush(out_);
 }
@@ -53,9 +55,51 @@ std::string TerminalConsole::LocaleCodeset() {
   return codeset != nullptr ? codeset : "";
 }
 
-void TerminalConsole::Write(std::string_view cp932) { WriteTo(out_, cp932); }
+std::string TerminalConsole::DisplayCodeset(std::string_view locale_codeset, bool out_is_terminal) {
+  const bool plain = locale_codeset.empty() || locale_codeset == "ANSI_X3.4-1968" || locale_codeset == "ASCII" ||
+                     locale_codeset == "US-ASCII";
+  return plain && out_is_terminal ? "UTF-8" : std::string(locale_codeset);
+}
 
-void TerminalConsole::WriteNote(std::string_view cp932) { WriteTo(notes_, cp932); }
+// A line written while the status line shows takes its place: the status
+// line is cleared first and drawn again below it, so the two never mix.
+void TerminalConsole::Write(std::string_view cp932) {
+  ClearStatus();
+  WriteTo(out_, cp932);
+  DrawStatus();
+}
+
+void TerminalConsole::WriteNote(std::string_view cp932) {
+  ClearStatus();
+  WriteTo(notes_, cp932);
+  DrawStatus();
+}
+
+void TerminalConsole::SetStatusLine(std::string_view cp932) {
+  if (!status_enabled_) return;
+  status_.assign(cp932);
+  if (status_.empty()) {
+    ClearStatus();
+  } else {
+    DrawStatus();
+  }
+}
+
+void TerminalConsole::ClearStatus() {
+  if (!status_shown_) return;
+  std::fputs("\r\x1b[K", notes_);
+  std::fflush(notes_);
+  status_shown_ = false;
+}
+
+void TerminalConsole::DrawStatus() {
+  if (!status_enabled_ || status_.empty()) return;
+  std::fputs("\r", notes_);
+  WriteTo(notes_, status_);
+  std::fputs("\x1b[K", notes_);
+  std::fflush(notes_);
+  status_shown_ = true;
+}
 
 void TerminalConsole::WriteTo(std::FILE* file, std::string_view cp932) {
   if (converter_ == reinterpret_cast<iconv_t>(-1)) {

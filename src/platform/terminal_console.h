@@ -13,8 +13,9 @@ namespace trh2avd {
 
 class TerminalConsole final : public Console {
  public:
-  // codeset: the locale's character set as nl_langinfo(CODESET) names it.
-  // Notes go to `notes` (standard error) in the same encoding.
+  // codeset: the character set to show the text in, as nl_langinfo(CODESET)
+  // names it. Notes go to `notes` (standard error) in the same encoding; a
+  // status line is drawn there only when `notes` is a terminal.
   TerminalConsole(std::FILE* out, std::FILE* notes, std::string_view codeset);
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
@@ -22,18 +23,27 @@ class TerminalConsole final : public Console {
 
   void Write(std::string_view cp932) override;
   void WriteNote(std::string_view cp932) override;
+  void SetStatusLine(std::string_view cp932) override;
 
   // Sets the process locale from the environment and returns its codeset.
   static std::string LocaleCodeset();
+  // The codeset to show text in: the locale's, except that a terminal in
+  // the plain C locale gets UTF-8, which nearly every terminal shows.
+  static std::string DisplayCodeset(std::string_view locale_codeset, bool out_is_terminal);
 
  private:
   void WriteTo(std::FILE* file, std::string_view cp932);
+  void ClearStatus();
+  void DrawStatus();
   void WriteTranscoded(std::FILE* file, std::string_view cp932);
 
   std::FILE* out_;
   std::FILE* notes_;
   iconv_t converter_ = reinterpret_cast<iconv_t>(-1);
   std::string converted_;
+  bool status_enabled_ = false;
+  std::string status_;  // CP932, as last set
+  bool status_shown_ = false;
 };
 
 }  // namespace trh2avd

@@ -10,8 +10,8 @@
 
 namespace trh2avd {
 
-ScenarioStage::ScenarioStage(ProblemLog& problems, ArchiveWriter& archive)
-    : problems_(problems), archive_(archive), translator_(problems) {}
+ScenarioStage::ScenarioStage(ProblemLog& problems, ArchiveWriter& archive, Progress* progress)
+    : problems_(problems), archive_(archive), progress_(progress), translator_(problems) {}
 
 bool ScenarioStage::ConvertScenarios(const std::string& game_folder) {
   conversion_failed_ = false;
@@ -39,17 +39,21 @@ void ScenarioStage::ConvertScenarioFiles(const std::string& game_folder) {
     conversion_failed_ = true;
     return;
   }
+  if (progress_ != nullptr) progress_->BeginStage("scenarios", list.size());
   char entry_name[16];
-  for (size_t number = 1; number <= list.size(); ++number) {
+  for (size_t number = 1; number <= list.size() && !archive_.Failed(); ++number) {
     const std::string path = game_folder + "MES/" + list[number - 1];
-    if (!ReadInputFile(path, script_, problems_)) continue;
-    if (script_.empty()) continue;
-    if (translator_.TranslateScenario(script_, path).unknown_command) {
-      conversion_failed_ = true;
-      return;
+    const bool read = ReadInputFile(path, script_, problems_);
+    if (progress_ != nullptr) progress_->StartFile(path, read ? script_.size() : 0);
+    if (read && !script_.empty()) {
+      if (translator_.TranslateScenario(script_, path).unknown_command) {
+        conversion_failed_ = true;
+        return;
+      }
+      std::snprintf(entry_name, sizeof entry_name, "SEEN%03zu.TXT", number);
+      archive_.AddArchiveEntry(entry_name, translator_.Output(), path);
     }
-    std::snprintf(entry_name, sizeof entry_name, "SEEN%03zu.TXT", number);
-    archive_.AddArchiveEntry(entry_name, translator_.Output());
+    if (progress_ != nullptr) progress_->FinishFile();
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "archive/archive_writer.h"
 #include "common/problem_log.h"
+#include "common/progress.h"
 #include "scenario/scenario_translator.h"
 
 namespace trh2avd {
@@ -17,7 +18,7 @@ inline constexpr size_t kMaxScenarios = 999;
 
 class ScenarioStage {
  public:
-  ScenarioStage(ProblemLog& problems, ArchiveWriter& archive);
+  ScenarioStage(ProblemLog& problems, ArchiveWriter& archive, Progress* progress = nullptr);
 
   // Lists and translates the scripts of game_folder (ending in "/"). False
   // when a script could not be translated: then no archive may be written.
@@ -32,6 +33,7 @@ class ScenarioStage {
 
   ProblemLog& problems_;
   ArchiveWriter& archive_;
+  Progress* progress_;
   ScenarioTranslator translator_;
   std::vector<std::string> scenario_files_;  // ScenarioFileList: by number, from 1
   bool conversion_failed_ = false;          // ConversionFailed

@@ -146,28 +146,63 @@ TEST_F(ArchiveWriterTest, FailedArchiveWriteKeepsTheEarlierArchiveAndReportsIt) 
   EXPECT_NE(console_.Text().find("ZOD298.AVD.part"), std::string::npos) << console_.Text();
 }
 
-TEST_F(ArchiveWriterTest, VanishedTemporaryDataIsAFailureNotAnEmptyArchive) {
+TEST_F(ArchiveWriterTest, TemporaryDataRemovedWhileCollectingIsStillWhole) {
+  // The writer keeps the collected data open: removing its name loses nothing.
   ArchiveWriter writer(problems_);
   ASSERT_TRUE(writer.BeginArchive(dir_.Folder()));
-  writer.AddArchiveEntry("A", Bytes("data that will be lost"));
+  writer.AddArchiveEntry("A", Bytes("data that stays"));
   std::filesystem::remove(dir_.Path() / "tmp.dat");
-  EXPECT_FALSE(writer.FinishArchive(ArchivePath()));
-  EXPECT_FALSE(std::filesystem::exists(ArchivePath()));
-  EXPECT_FALSE(std::filesystem::exists(ArchivePath() + ".part"));
-  EXPECT_NE(console_.Text().find("tmp.dat"), std::string::npos);
+  ASSERT_TRUE(writer.FinishArchive(ArchivePath()));
+  ArchiveContents contents;
+  std::string error;
+  ASSERT_TRUE(ReadArchive(ReadFileBytes(ArchivePath()), contents, error)) << error;
+  EXPECT_EQ(contents.Data[0], Bytes("data that stays"));
 }
 
-TEST_F(ArchiveWriterTest, FullDiskWhileCollectingIsAFailure) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  // The collected data goes to a device that refuses every write.
-  std::filesystem::create_symlink("/dev/full", dir_.Path() / "tmp.dat");
-  ArchiveWriter full_writer(problems_);
-  ASSERT_TRUE(full_writer.BeginArchive(dir_.Folder()));
-  std::vector<uint8_t> data(100000, 1);
-  full_writer.AddArchiveEntry("A", data);
-  EXPECT_FALSE(full_writer.FinishArchive(ArchivePath()));
-  EXPECT_FALSE(std::filesystem::exists(ArchivePath()));
-  EXPECT_NE(console_.Text().find("Cannot write"), std::string::npos) << console_.Text();
+TEST_F(ArchiveWriterTest, PlantedLinksAreNeverFollowed) {
+  dir_.Write("victim", "precious");
+  for (const char* planted : {"tmp.dat", "ZOD298.AVD.part", "ZOD298.AVD"}) {
+    SCOPED_TRACE(planted);
+    std::filesystem::create_symlink(dir_.Path() / "victim", dir_.Path() / planted);
+    ArchiveWriter writer(problems_);
+    const bool begun = writer.BeginArchive(dir_.Folder());
+    if (begun) {
+      writer.AddArchiveEntry("A", Bytes("data"));
+      EXPECT_FALSE(writer.FinishArchive(ArchivePath()));
+    }
+    EXPECT_EQ(begun, std::string(planted) != "tmp.dat");
+    EXPECT_EQ(ReadFileBytes(dir_.Path() / "victim"), Bytes("precious"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.Path() / planted));
+    EXPECT_NE(console_.Text().find(planted), std::string::npos) << console_.Text();
+    std::filesystem::remove(dir_.Path() / planted);
+    std::filesystem::remove(dir_.Path() / "tmp.dat");
+    console_.Clear();
+  }
+}
+
+TEST_F(ArchiveWriterTest, SecondWriterRefusesTheTemporaryFileOfTheFirst) {
+  ArchiveWriter first(problems_);
+  ASSERT_TRUE(first.BeginArchive(dir_.Folder()));
+  first.AddArchiveEntry("A", Bytes("the first one's data"));
+  ArchiveWriter second(problems_);
+  EXPECT_FALSE(second.BeginArchive(dir_.Folder()));
+  EXPECT_NE(console_.Notes().find("in use by another conversion"), std::string::npos) << console_.Notes();
+  ASSERT_TRUE(first.FinishArchive(ArchivePath()));  // the first one's data untouched
+  ArchiveContents contents;
+  std::string error;
+  ASSERT_TRUE(ReadArchive(ReadFileBytes(ArchivePath()), contents, error)) << error;
+  EXPECT_EQ(contents.Data[0], Bytes("the first one's data"));
+}
+
+TEST_F(ArchiveWriterTest, EqualNamesAreReportedAsACollision) {
+  ArchiveWriter writer(problems_);
+  ASSERT_TRUE(writer.BeginArchive(dir_.Folder()));
+  writer.AddArchiveEntry("DUP.PDT", Bytes("1"), "CG/dup.moe");
+  writer.AddArchiveEntry("dup.pdt", Bytes("2"), "CG/DUP.MOE");
+  ASSERT_TRUE(writer.FinishArchive(ArchivePath()));
+  EXPECT_EQ(console_.Text(), "");
+  EXPECT_NE(console_.Notes().find("two entries named DUP.PDT, from CG/dup.moe and CG/DUP.MOE"), std::string::npos)
+      << console_.Notes();
 }
 
 TEST_F(ArchiveWriterTest, EntryBeyondTheDirectoryCapacityIsRefusedAndTheRestWritten) {

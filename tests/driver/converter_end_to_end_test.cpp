@@ -21,6 +21,7 @@ using test::TempDir;
 class ConverterEndToEndTest : public test::ConverterFolders {};
 
 TEST_F(ConverterEndToEndTest, WritesEveryDataFileIntoTheArchive) {
+  MakeEmptyGame();
   dir_.Write("converter/DATA/b.dat", "second file, second file, second file");
   dir_.Write("converter/DATA/A_long_data_file_name.bin", std::string(5000, 'z'));
   dir_.Write("converter/DATA/empty", "");
@@ -43,6 +44,7 @@ TEST_F(ConverterEndToEndTest, WritesEveryDataFileIntoTheArchive) {
 }
 
 TEST_F(ConverterEndToEndTest, MissingDataFolderStillWritesTheArchive) {
+  MakeEmptyGame();
   const auto run = RunConverter(converter_, std::string("'").append(game_.string()).append("'\n"));
   EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kConvertingLine) + std::string(kFinishedLine) + std::string(kPressAnyKeyLine));
   EXPECT_EQ(run.exit_status, 0);
@@ -62,14 +64,17 @@ TEST_F(ConverterEndToEndTest, CancelledChoiceCreatesNoFile) {
 }
 
 TEST_F(ConverterEndToEndTest, UnwritableConverterFolderFailsBeforeAnyStage) {
+  MakeEmptyGame();
   std::filesystem::create_directory(converter_ / "tmp.dat");  // cannot be created as a file, even by root
   const auto run = Convert();
-  EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kArchiveFailedLine) + std::string(kPressAnyKeyLine));
+  EXPECT_EQ(run.out, test::ConverterPreamble() + "********** Cannot create " + converter_.string() +
+                         "/tmp.dat : Is a directory\n" + std::string(kArchiveFailedLine) + std::string(kPressAnyKeyLine));
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_FALSE(ConverterHas("ZOD298.AVD"));
 }
 
 TEST_F(ConverterEndToEndTest, FailedArchiveWriteIsReportedAsAFailure) {
+  MakeEmptyGame();
   dir_.Write("converter/DATA/a.dat", "data");
   std::filesystem::create_directory(converter_ / "ZOD298.AVD.part");
   const auto run = Convert();

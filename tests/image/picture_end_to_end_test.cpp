@@ -64,7 +64,7 @@ TEST_F(PictureEndToEndTest, BadPicturesAreReportedAndTheRunGoesOn) {
   dir_.Write("game/CG/BAD.MOE", Hex("4D 4D 44 1A 00"));
   dir_.Write("game/CG/GOOD.MOE", test::RunLengthMoe(2, 2, std::vector<Colour>(4, {1, 2, 3})));
   const auto run = Convert();
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.exit_status, 3);  // written, but without two of its pictures
   const std::string game = game_.string() + "/";
   EXPECT_NE(run.out.find("************** Cannot open " + game + "SHADOW/ABCDE0S.SHW.SHW"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("********** Cannot decode " + game + "CG/BAD.MOE : too short\n"), std::string::npos) << run.out;

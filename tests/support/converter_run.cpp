@@ -11,27 +11,38 @@
 
 namespace trh2avd::test {
 
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 ConverterResult RunConverter(const std::filesystem::path& converter_folder, const std::string& stdin_text,
-                             const std::string& locale) {
+                             const std::string& locale, const std::string& arguments, const std::string& before) {
   const auto binary = converter_folder / "trh2avd";
   if (!std::filesystem::exists(binary)) {
     std::filesystem::copy_file(TRH2AVD_BINARY, binary);
   }
   const auto input = converter_folder.parent_path() / (converter_folder.filename().string() + ".stdin");
   const auto output = converter_folder.parent_path() / (converter_folder.filename().string() + ".stdout");
+  const auto errors = converter_folder.parent_path() / (converter_folder.filename().string() + ".stderr");
   {
     std::ofstream in(input, std::ios::binary);
     in << stdin_text;
   }
-  const std::string command = "cd '" + converter_folder.string() + "' && env -u LANGUAGE LC_ALL=" + locale +
-                              " ./trh2avd < '" + input.string() + "' > '" + output.string() + "' 2>/dev/null";
-  const int status = std::system(command.c_str());
+  const std::string command = "cd " + Quoted(converter_folder.string()) + " && " + (before.empty() ? "" : before + " && ") +
+                              "exec env -u LANGUAGE LC_ALL=" + locale + " ./trh2avd " + arguments + " < " +
+                              Quoted(input.string()) + " > " + Quoted(output.string()) + " 2> " + Quoted(errors.string());
+  const int status = std::system(("sh -c " + Quoted(command)).c_str());
   ConverterResult result;
   result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream out(output, std::ios::binary);
   result.out.assign(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
+  std::ifstream err(errors, std::ios::binary);
+  result.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
   std::filesystem::remove(input);
   std::filesystem::remove(output);
+  std::filesystem::remove(errors);
   return result;
 }
 

@@ -14,13 +14,20 @@
 namespace trh2avd::test {
 
 struct ConverterResult {
-  int exit_status = -1;
-  std::string out;  // standard output, bytes as written
+  int exit_status = -1;  // or 128 + the signal that ended it
+  std::string out;       // standard output, bytes as written
+  std::string err;       // standard error
 };
 
-// Copies the binary into `converter_folder` (once) and runs it there.
+// Copies the binary into `converter_folder` (once) and runs it there, with
+// `arguments` (shell words, quoted by the caller) and `before` (shell
+// commands run first in the same shell, such as a ulimit).
 ConverterResult RunConverter(const std::filesystem::path& converter_folder, const std::string& stdin_text,
-                             const std::string& locale = "C");
+                             const std::string& locale = "C", const std::string& arguments = "",
+                             const std::string& before = "");
+
+// A path as one shell word.
+std::string Quoted(const std::string& text);
 
 // Everything the converter prints up to the answer of its folder prompt.
 std::string ConverterPreamble();
@@ -30,6 +37,8 @@ class ConverterFolders : public ::testing::Test {
  protected:
   void SetUp() override;
   bool ConverterHas(const char* name) const { return std::filesystem::exists(converter_ / name); }
+  // A game folder with nothing in its (empty) script folder.
+  void MakeEmptyGame() const { std::filesystem::create_directories(game_ / "MES"); }
   ConverterResult Convert() { return RunConverter(converter_, game_.string() + "\n"); }
   // The written archive, read back whole; fails the test when it is damaged.
   ArchiveContents ReadWrittenArchive() const;

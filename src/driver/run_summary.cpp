@@ -1,0 +1,132 @@
+#include "driver/run_summary.h"
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "common/progress.h"
+
+namespace trh2avd {
+namespace {
+
+// Lists longer than this end with "and N more".
+constexpr size_t kListedFiles = 20;
+
+// How the summary names a problem; empty for those it counts no further.
+const char* ProblemNoun(ProblemKind kind) {
+  switch (kind) {
+    case ProblemKind::kJumpPointNotFound: return "jumps to no command";
+    case ProblemKind::kGlobalJumpFileNotFound: return "jumps to missing scripts";
+    case ProblemKind::kBadCharacterNums: return "bad character slot counts";
+    case ProblemKind::kBadCharacterId: return "unknown character ids";
+    case ProblemKind::kBadSoundEffect: return "unknown sound effects";
+    case ProblemKind::kTooManyChoices: return "choice lists cut to 255";
+    case ProblemKind::kShadowTooSmall: return "masks smaller than their picture";
+    case ProblemKind::kNameCollision: return "entries of the same name";
+    default: return "";
+  }
+}
+
+std::string Shown(const std::string& file, const std::string& game_folder) {
+  if (!game_folder.empty() && file.compare(0, game_folder.size(), game_folder) == 0) {
+    return file.substr(game_folder.size());
+  }
+  return file;
+}
+
+std::string Megabytes(uint64_t bytes) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+  return text;
+}
+
+// The message as printed, without its leading stars.
+std::string Reason(const std::string& detail) {
+  size_t start = 0;
+  while (start < detail.size() && (detail[start] == '*' || detail[start] == ' ')) ++start;
+  return detail.substr(start);
+}
+
+}  // namespace
+
+void WriteSummary(Console& console, const ConversionRun& run, RunOutcome outcome, const std::string& game_folder) {
+  const RunTotals& totals = run.Totals();
+  const bool written = outcome == RunOutcome::kFinished || outcome == RunOutcome::kFinishedIncomplete;
+  std::string text = "\nSummary\n";
+  char line[512];
+  if (written) {
+    std::snprintf(line, sizeof line, "  archive  %s, %s (%llu bytes)\n", run.Settings().archive_path.c_str(),
+                  Megabytes(totals.archive_size).c_str(), static_cast<unsigned long long>(totals.archive_size));
+  } else {
+    std::snprintf(line, sizeof line, "  archive  not written; %s is as it was\n", run.Settings().archive_path.c_str());
+  }
+  text += line;
+  std::snprintf(line, sizeof line, "  entries  %zu scenarios, %zu character pictures, %zu CG pictures, %zu data files\n",
+                totals.scenarios, totals.character_pictures, totals.cg_pictures, totals.data_files);
+  text += line;
+  if (!totals.data_folder_found) {
+    text += "  data     no data folder at " + run.Settings().data_folder + ": no data files\n";
+  }
+  std::snprintf(line, sizeof line, "  read %s, wrote %s in %s\n", Megabytes(totals.bytes_read).c_str(),
+                Megabytes(totals.archive_size).c_str(), FormatElapsed(totals.elapsed).c_str());
+  text += line;
+
+  const auto& records = run.Problems().Records();
+  if (records.empty()) {
+    text += written ? "  No problems: everything found is in the archive.\n" : "";
+    console.WriteNote(text);
+    return;
+  }
+
+  // Problems by kind, then by file, in the order files were met.
+  std::map<ProblemKind, size_t> by_kind;
+  std::vector<std::string> files;
+  std::map<std::string, std::map<ProblemKind, size_t>> by_file;
+  std::vector<std::pair<std::string, std::string>> left_out;
+  for (const ProblemRecord& record : records) {
+    by_kind[record.kind] += record.count;
+    if (record.left_out) {
+      left_out.emplace_back(Shown(record.file, game_folder), Reason(record.detail));
+      continue;
+    }
+    if (by_file.find(record.file) == by_file.end()) files.push_back(record.file);
+    by_file[record.file][record.kind] += record.count;
+  }
+
+  std::snprintf(line, sizeof line, "  problems %zu files left out", left_out.size());
+  text += line;
+  for (const auto& [kind, count] : by_kind) {
+    if (*ProblemNoun(kind) == '\0') continue;
+    std::snprintf(line, sizeof line, ", %zu %s", count, ProblemNoun(kind));
+    text += line;
+  }
+  text += "\n";
+
+  size_t listed = 0;
+  for (const std::string& file : files) {
+    if (++listed > kListedFiles) break;
+    std::string counts;
+    for (const auto& [kind, count] : by_file[file]) {
+      if (!counts.empty()) counts += ", ";
+      if (kind == ProblemKind::kOutBufferOverflow) {
+        counts += "over the player's 64 KiB";
+      } else if (*ProblemNoun(kind) != '\0') {
+        counts += std::to_string(count) + " " + ProblemNoun(kind);
+      } else {
+        counts += "could not be written";
+      }
+    }
+    text += "    " + Shown(file, game_folder) + ": " + counts + "\n";
+  }
+  if (files.size() > kListedFiles) text += "    and " + std::to_string(files.size() - kListedFiles) + " more\n";
+
+  if (!left_out.empty()) text += "  left out of the archive\n";
+  for (size_t i = 0; i < left_out.size() && i < kListedFiles; ++i) {
+    text += "    " + left_out[i].first + ": " + left_out[i].second + "\n";
+  }
+  if (left_out.size() > kListedFiles) text += "    and " + std::to_string(left_out.size() - kListedFiles) + " more\n";
+  console.WriteNote(text);
+}
+
+}  // namespace trh2avd

@@ -1,0 +1,53 @@
+#include "platform/temp_file_guard.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+
+namespace trh2avd {
+namespace {
+
+// Fixed storage: a signal handler may not allocate or take locks.
+constexpr size_t kSlots = 4;
+constexpr size_t kPathCapacity = 4096;
+std::array<std::array<char, kPathCapacity>, kSlots> registered_paths{};
+volatile sig_atomic_t in_use[kSlots] = {};
+
+void RemoveAndExit(int signal_number) {
+  for (size_t i = 0; i < kSlots; ++i) {
+    if (in_use[i]) unlink(registered_paths[i].data());
+  }
+  static constexpr char kMessage[] = "trh2avd: interrupted; the temporary files are removed\n";
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  _exit(128 + signal_number);
+}
+
+}  // namespace
+
+void RemoveTempFilesOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = RemoveAndExit;
+  sigemptyset(&action.sa_mask);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&action.sa_mask, s);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaction(s, &action, nullptr);
+}
+
+void RegisterTempFile(const std::string& path) {
+  if (path.size() >= kPathCapacity) return;
+  for (size_t i = 0; i < kSlots; ++i) {
+    if (in_use[i]) continue;
+    std::memcpy(registered_paths[i].data(), path.c_str(), path.size() + 1);
+    in_use[i] = 1;
+    return;
+  }
+}
+
+void ReleaseTempFile(const std::string& path) {
+  for (size_t i = 0; i < kSlots; ++i) {
+    if (in_use[i] && path == registered_paths[i].data()) in_use[i] = 0;
+  }
+}
+
+}  // namespace trh2avd

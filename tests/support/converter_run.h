@@ -31,7 +31,8 @@ class ConverterFolders : public ::testing::Test {
   void SetUp() override;
   bool ConverterHas(const char* name) const { return std::filesystem::exists(converter_ / name); }
   ConverterResult Convert() { return RunConverter(converter_, game_.string() + "\n"); }
-  // The written archive, read back whole; fails the test when it is damaged.
+  // The written archive, read back whole and independently; fails the test
+  // when it is damaged.
   ArchiveContents ReadWrittenArchive() const;
   // The restored data of one entry; fails the test when there is none.
   std::vector<uint8_t> Entry(const ArchiveContents& archive, const std::string& name) const;

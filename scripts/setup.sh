@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing.
 set -euo pipefail
-packages=(cmake g++ make pkg-config liblzo2-dev libgtest-dev libbenchmark-dev)
+packages=(cmake g++ make pkg-config liblzo2-dev libgtest-dev libbenchmark-dev libcli11-dev libpng-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -15,7 +15,9 @@ std::string Hex(uint64_t value) {
   return text;
 }
 
-std::string EscapedName(const std::string& name) {
+}  // namespace
+
+std::string EscapedEntryName(std::string_view name) {
   std::string shown;
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
@@ -29,8 +31,6 @@ std::string EscapedName(const std::string& name) {
   }
   return shown;
 }
-
-}  // namespace
 
 bool ReadArchiveIndex(std::span<const uint8_t> file, ArchiveIndex& index, std::string& error) {
   index = {};
@@ -60,7 +60,7 @@ bool ReadArchiveIndex(std::span<const uint8_t> file, ArchiveIndex& index, std::s
 }
 
 std::string EntryLabel(const ArchiveIndex& index, size_t entry) {
-  return "entry " + std::to_string(entry) + " \"" + EscapedName(index.Names[entry]) + "\" (record at " +
+  return "entry " + std::to_string(entry) + " \"" + EscapedEntryName(index.Names[entry]) + "\" (record at " +
          Hex(ArchiveIndex::RecordOffset(entry)) + ")";
 }
 

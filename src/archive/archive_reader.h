@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/archive_format.h"
@@ -32,6 +33,10 @@ struct ArchiveIndex {
 // `error`, when the file is shorter than the header or than the directory it
 // declares; the records that do lie in the file are read all the same.
 bool ReadArchiveIndex(std::span<const uint8_t> file, ArchiveIndex& index, std::string& error);
+
+// A name as messages show it: bytes outside printable ASCII, '\\' and '"'
+// written as \xNN.
+std::string EscapedEntryName(std::string_view name);
 
 // The entry as messages name it: `entry 3 "SEEN001.TXT" (record at 0x80)`,
 // with bytes outside printable ASCII written as \xNN.

@@ -39,7 +39,7 @@ std::vector<NamedEntry> RandomEntries(std::mt19937& rng) {
   const uint32_t count = 1 + below(12);
   for (uint32_t i = 0; i < count; ++i) {
     NamedEntry entry;
-    char name[16];
+    char name[32];
     switch (below(3)) {
       case 0: {
         const uint32_t width = 2 * (1 + below(40)) + below(2), height = 2 * (1 + below(30)) + below(2);

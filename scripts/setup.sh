@@ -3,7 +3,7 @@
 # those of the converter, and with "--tests" those of the tests and
 # benchmarks too.
 set -euo pipefail
-packages=(cmake g++ make pkg-config liblzo2-dev libcli11-dev)
+packages=(cmake g++ make pkg-config liblzo2-dev libcli11-dev libpng-dev)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(libgtest-dev libbenchmark-dev)
 fi

@@ -1,44 +1,113 @@
 #include "archive/archive_reader.h"
 
-#include <span>
+#include <algorithm>
+#include <cstdio>
 
 #include "archive/lzo_codec.h"
 #include "common/bytes.h"
 
 namespace trh2avd {
+namespace {
+
+std::string Hex(uint64_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+  return text;
+}
+
+}  // namespace
+
+std::string EscapedEntryName(std::string_view name) {
+  std::string shown;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '"') {
+      shown += c;
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      shown += escape;
+    }
+  }
+  return shown;
+}
+
+bool ReadArchiveIndex(std::span<const uint8_t> file, ArchiveIndex& index, std::string& error) {
+  index = {};
+  if (file.size() < kArchiveHeaderSize) {
+    error = "the file (" + std::to_string(file.size()) + " bytes) is shorter than the " +
+            std::to_string(kArchiveHeaderSize) + "-byte header";
+    return false;
+  }
+  std::copy(file.begin(), file.begin() + kArchiveHeaderSize, index.Header.begin());
+  index.DeclaredCount = GetU16LE(file, kEntryCountOffset);
+  const size_t whole_records = (file.size() - kArchiveHeaderSize) / kArchiveDirEntrySize;
+  const size_t readable = std::min(index.DeclaredCount, whole_records);
+  index.Directory.reserve(readable);
+  index.Names.reserve(readable);
+  for (size_t i = 0; i < readable; ++i) {
+    const ArchiveDirEntry entry = ReadDirEntry(file.subspan(ArchiveIndex::RecordOffset(i), kArchiveDirEntrySize));
+    const auto terminator = std::find(entry.Name.begin(), entry.Name.end(), uint8_t{0});
+    index.Names.emplace_back(entry.Name.begin(), terminator);
+    index.Directory.push_back(entry);
+  }
+  if (readable < index.DeclaredCount) {
+    error = "the directory of " + std::to_string(index.DeclaredCount) + " records ends at " +
+            Hex(index.DataStart()) + ", past the end of the file (" + std::to_string(file.size()) + " bytes)";
+    return false;
+  }
+  return true;
+}
+
+std::string EntryLabel(const ArchiveIndex& index, size_t entry) {
+  return "entry " + std::to_string(entry) + " \"" + EscapedEntryName(index.Names[entry]) + "\" (record at " +
+         Hex(ArchiveIndex::RecordOffset(entry)) + ")";
+}
+
+std::string CheckEntryExtent(const ArchiveIndex& index, size_t entry, uint64_t file_size) {
+  const ArchiveDirEntry& record = index.Directory[entry];
+  const uint64_t end = uint64_t{record.DataOffset} + record.PackedSize;
+  if (end > file_size) {
+    return EntryLabel(index, entry) + ": data at " + Hex(record.DataOffset) + " of " +
+           std::to_string(record.PackedSize) + " bytes runs past the end of the file (" + std::to_string(file_size) +
+           " bytes)";
+  }
+  if (record.UnpackedSize > Lzo1xUnpackedBound(record.PackedSize)) {
+    return EntryLabel(index, entry) + ": unpacked size " + std::to_string(record.UnpackedSize) + " is more than " +
+           std::to_string(record.PackedSize) + " packed bytes at " + Hex(record.DataOffset) + " can restore (at most " +
+           std::to_string(Lzo1xUnpackedBound(record.PackedSize)) + ")";
+  }
+  return {};
+}
+
+bool RestoreEntry(std::span<const uint8_t> file, const ArchiveIndex& index, size_t entry,
+                  std::vector<uint8_t>& data, std::string& error) {
+  error = CheckEntryExtent(index, entry, file.size());
+  if (!error.empty()) return false;
+  const ArchiveDirEntry& record = index.Directory[entry];
+  if (!Lzo1xDecompress(file.subspan(record.DataOffset, record.PackedSize), record.UnpackedSize, data)) {
+    error = EntryLabel(index, entry) + ": data at " + Hex(record.DataOffset) + " of " +
+            std::to_string(record.PackedSize) + " bytes does not decompress to its " +
+            std::to_string(record.UnpackedSize) + " bytes";
+    return false;
+  }
+  return true;
+}
 
 bool ReadArchive(const std::vector<uint8_t>& file, ArchiveContents& contents, std::string& error) {
   contents = {};
-  if (file.size() < kArchiveHeaderSize) {
-    error = "shorter than the header";
-    return false;
-  }
-  std::copy(file.begin(), file.begin() + kArchiveHeaderSize, contents.Header.begin());
-  const size_t count = GetU16LE(file, kEntryCountOffset);
-  const std::span<const uint8_t> bytes(file);
-  if (file.size() < kArchiveHeaderSize + count * kArchiveDirEntrySize) {
-    error = "directory runs past the end of the file";
-    return false;
-  }
-  for (size_t i = 0; i < count; ++i) {
-    const ArchiveDirEntry entry =
-        ReadDirEntry(bytes.subspan(kArchiveHeaderSize + i * kArchiveDirEntrySize, kArchiveDirEntrySize));
-    if (entry.Name[kArchiveNameField - 1] != 0) {
-      error = "entry " + std::to_string(i) + " has an unterminated name";
-      return false;
-    }
-    const std::string name(reinterpret_cast<const char*>(entry.Name.data()));
-    if (uint64_t{entry.DataOffset} + entry.PackedSize > file.size()) {
-      error = name + ": data runs past the end of the file";
+  ArchiveIndex index;
+  if (!ReadArchiveIndex(file, index, error)) return false;
+  contents.Header = index.Header;
+  for (size_t i = 0; i < index.Directory.size(); ++i) {
+    if (index.Directory[i].Name[kArchiveNameField - 1] != 0) {
+      error = EntryLabel(index, i) + ": the name is not terminated";
       return false;
     }
     std::vector<uint8_t> data;
-    if (!Lzo1xDecompress(bytes.subspan(entry.DataOffset, entry.PackedSize), entry.UnpackedSize, data)) {
-      error = name + ": data does not decompress to its size";
-      return false;
-    }
-    contents.Directory.push_back(entry);
-    contents.Names.push_back(name);
+    if (!RestoreEntry(file, index, i, data, error)) return false;
+    contents.Directory.push_back(index.Directory[i]);
+    contents.Names.push_back(index.Names[i]);
     contents.Data.push_back(std::move(data));
   }
   return true;

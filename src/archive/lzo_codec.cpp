@@ -23,6 +23,7 @@ int Lzo1x999Compressor::Compress(std::span<const uint8_t> data, std::vector<uint
 
 bool Lzo1xDecompress(std::span<const uint8_t> packed, size_t unpacked_size,
                      std::vector<uint8_t>& data) {
+  if (unpacked_size > Lzo1xUnpackedBound(packed.size())) return false;
   data.resize(unpacked_size);
   lzo_uint out_length = unpacked_size;
   const int result = lzo1x_decompress_safe(packed.data(), packed.size(), data.data(), &out_length,

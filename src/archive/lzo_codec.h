@@ -25,7 +25,19 @@ class Lzo1x999Compressor {
   std::vector<uint8_t> work_memory_;
 };
 
-// Restores exactly `unpacked_size` bytes; false for a damaged stream.
+// The most an LZO1X stream of `packed_size` bytes can restore. Literals
+// cost one input byte each. A match costs at least two input bytes and
+// copies at most 255 bytes per byte it occupies: the longest form is an
+// opcode, n zero bytes worth 255 each, a final count byte (at most 255)
+// and two offset bytes, n + 4 bytes for at most 255 * n + 288 output bytes,
+// which is below 255 * (n + 4). So no stream restores more than 255 times
+// its own length, and a claimed size above that proves the entry damaged.
+inline constexpr uint64_t kLzo1xMaxExpansion = 255;
+inline uint64_t Lzo1xUnpackedBound(uint64_t packed_size) { return kLzo1xMaxExpansion * packed_size; }
+
+// Restores exactly `unpacked_size` bytes; false for a damaged stream,
+// including one whose claimed size its packed bytes cannot produce (refused
+// before anything is allocated). The capacity of `data` is reused.
 bool Lzo1xDecompress(std::span<const uint8_t> packed, size_t unpacked_size,
                      std::vector<uint8_t>& data);
 

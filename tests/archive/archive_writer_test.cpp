@@ -7,6 +7,7 @@
 
 #include "archive/archive_reader.h"
 #include "common/bytes.h"
+#include "support/independent_archive_reader.h"
 #include "support/temp_dir.h"
 
 namespace trh2avd {
@@ -38,6 +39,8 @@ class ArchiveWriterTest : public ::testing::Test {
     ArchiveContents contents;
     std::string error;
     EXPECT_TRUE(ReadArchive(file_, contents, error)) << error;
+    // The library and the tests' own decoder restore the same bytes.
+    EXPECT_EQ(test::ReadArchiveIndependently(file_).Data, contents.Data);
     return contents;
   }
   std::string ArchivePath() const { return dir_.Folder() + "ZOD298.AVD"; }

@@ -8,6 +8,7 @@
 
 #include "common/cp932_text.h"
 #include "driver/conversion_run.h"
+#include "support/independent_archive_reader.h"
 
 namespace trh2avd::test {
 
@@ -57,9 +58,13 @@ void ConverterFolders::SetUp() {
 }
 
 ArchiveContents ConverterFolders::ReadWrittenArchive() const {
-  ArchiveContents archive;
+  const std::vector<uint8_t> file = ReadFileBytes(converter_ / "ZOD298.AVD");
+  ArchiveContents archive = ReadArchiveIndependently(file);
+  // The project's reader, on the library's decoder, must agree.
+  ArchiveContents through_library;
   std::string error;
-  EXPECT_TRUE(ReadArchive(ReadFileBytes(converter_ / "ZOD298.AVD"), archive, error)) << error;
+  EXPECT_TRUE(ReadArchive(file, through_library, error)) << error;
+  EXPECT_EQ(through_library.Data, archive.Data);
   return archive;
 }
 

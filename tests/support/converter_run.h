@@ -40,7 +40,8 @@ class ConverterFolders : public ::testing::Test {
   // A game folder with nothing in its (empty) script folder.
   void MakeEmptyGame() const { std::filesystem::create_directories(game_ / "MES"); }
   ConverterResult Convert() { return RunConverter(converter_, game_.string() + "\n"); }
-  // The written archive, read back whole; fails the test when it is damaged.
+  // The written archive, read back whole and independently; fails the test
+  // when it is damaged.
   ArchiveContents ReadWrittenArchive() const;
   // The restored data of one entry; fails the test when there is none.
   std::vector<uint8_t> Entry(const ArchiveContents& archive, const std::string& name) const;

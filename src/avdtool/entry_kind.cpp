@@ -1,0 +1,84 @@
+#include "avdtool/entry_kind.h"
+
+#include <cstring>
+
+#include "common/bytes.h"
+#include "image/pdt10_entry.h"
+#include "scenario/bytecode_emitter.h"
+
+namespace trh2avd::avdtool {
+namespace {
+
+constexpr size_t kScenarioLengthOffset = 95;
+constexpr size_t kPictureWidthOffset = 12;
+constexpr size_t kPictureHeightOffset = 16;
+constexpr size_t kPictureOpacityOffset = 28;
+
+bool StartsWith(std::span<const uint8_t> data, std::string_view magic) {
+  return data.size() >= magic.size() && std::memcmp(data.data(), magic.data(), magic.size()) == 0;
+}
+
+bool IsScenarioName(std::string_view name) {
+  constexpr std::string_view kPrefix = "SEEN", kSuffix = ".TXT";
+  if (name.size() < kPrefix.size() + 3 + kSuffix.size()) return false;
+  if (name.substr(0, kPrefix.size()) != kPrefix || name.substr(name.size() - kSuffix.size()) != kSuffix) return false;
+  for (const char c : name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size())) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+EntryKind ClassifyEntry(std::string_view name, std::span<const uint8_t> data) {
+  if (IsScenarioName(name) && StartsWith(data, "TPC32")) return EntryKind::kScenario;
+  if (StartsWith(data, "PDT10")) return EntryKind::kPicture;
+  return EntryKind::kData;
+}
+
+std::string ReadPictureInfo(std::span<const uint8_t> data, PictureInfo& info) {
+  info = {};
+  if (data.size() < kPdt10HeaderSize) {
+    return "picture of " + std::to_string(data.size()) + " bytes is shorter than its " +
+           std::to_string(kPdt10HeaderSize) + "-byte header";
+  }
+  info.FullWidth = GetU32LE(data, kPictureWidthOffset);
+  info.FullHeight = GetU32LE(data, kPictureHeightOffset);
+  info.HalfWidth = info.FullWidth / 2;
+  info.HalfHeight = info.FullHeight / 2;
+  info.Count = info.HalfWidth * info.HalfHeight;  // below 2^62: no overflow
+  const uint32_t opacity_field = GetU32LE(data, kPictureOpacityOffset);
+  const std::string size_text = std::to_string(info.FullWidth) + "x" + std::to_string(info.FullHeight);
+  if (opacity_field != 0 && opacity_field != 2 * info.Count) {
+    info.ExpectedSize = kPdt10HeaderSize + 2 * info.Count;
+    return "picture header of " + size_text + " has opacity field " + std::to_string(opacity_field) +
+           ", neither 0 nor " + std::to_string(2 * info.Count) + " (2 x " + std::to_string(info.Count) + " values)";
+  }
+  // With no values both readings agree; such a picture has no opacity plane.
+  info.HasOpacity = opacity_field != 0;
+  info.ExpectedSize = kPdt10HeaderSize + (info.HasOpacity ? 3 : 2) * info.Count;
+  if (info.ExpectedSize != data.size()) {
+    return "picture header says " + size_text + (info.HasOpacity ? " with" : " without") +
+           " opacity plane, " + std::to_string(info.ExpectedSize) + " bytes, but the entry holds " +
+           std::to_string(data.size());
+  }
+  return {};
+}
+
+std::string CheckScenarioHeader(std::span<const uint8_t> data) {
+  if (data.size() < kScenarioHeaderSize) {
+    return "scenario of " + std::to_string(data.size()) + " bytes is shorter than its " +
+           std::to_string(kScenarioHeaderSize) + "-byte header";
+  }
+  const uint32_t length = GetU32LE(data, kScenarioLengthOffset);
+  if (length != data.size() - kScenarioHeaderSize) {
+    return "scenario length field is " + std::to_string(length) + ", but " + std::to_string(data.size()) +
+           " bytes less the " + std::to_string(kScenarioHeaderSize) + "-byte header are " +
+           std::to_string(data.size() - kScenarioHeaderSize);
+  }
+  return {};
+}
+
+bool ScenarioExceedsPlayerBuffer(std::span<const uint8_t> data) { return data.size() > kOutBufferLimit; }
+
+}  // namespace trh2avd::avdtool

@@ -1,0 +1,40 @@
+#pragma once
+// What an entry holds, told from its name and its restored bytes the way the
+// player tells it: a scenario ("SEEN<number>.TXT" starting with "TPC32"), a
+// picture (starting with "PDT10"), or data the player reads as it is.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace trh2avd::avdtool {
+
+enum class EntryKind { kScenario, kPicture, kData };
+
+EntryKind ClassifyEntry(std::string_view name, std::span<const uint8_t> data);
+
+// A picture entry's header, with the sizes it implies.
+struct PictureInfo {
+  uint32_t FullWidth = 0;
+  uint32_t FullHeight = 0;
+  uint64_t HalfWidth = 0;
+  uint64_t HalfHeight = 0;
+  uint64_t Count = 0;  // values per plane
+  bool HasOpacity = false;
+  uint64_t ExpectedSize = 0;  // header and planes
+};
+
+// Reads the header of a picture entry and checks it against the entry's
+// size. Empty when the header and the size agree; else what is wrong, and
+// `info` holds what could be read.
+std::string ReadPictureInfo(std::span<const uint8_t> data, PictureInfo& info);
+
+// Checks a scenario's header: its length field is its size less the header.
+// Empty when it holds.
+std::string CheckScenarioHeader(std::span<const uint8_t> data);
+
+// True when a scenario is larger than the player's scenario buffer.
+bool ScenarioExceedsPlayerBuffer(std::span<const uint8_t> data);
+
+}  // namespace trh2avd::avdtool

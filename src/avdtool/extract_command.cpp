@@ -1,0 +1,68 @@
+#include "avdtool/extract_command.h"
+
+#include <filesystem>
+#include <set>
+
+#include "avdtool/loaded_archive.h"
+#include "avdtool/output_file.h"
+#include "avdtool/safe_file_name.h"
+
+namespace trh2avd::avdtool {
+
+int RunExtract(const ExtractOptions& options, std::ostream& err) {
+  LoadedArchive archive;
+  std::string error;
+  if (!LoadArchive(options.ArchivePath, archive, error)) {
+    err << "avdtool: " << error << "\n";
+    return 1;
+  }
+  int status = 0;
+  if (!archive.DirectoryFault.empty()) {
+    err << "avdtool: " << options.ArchivePath << ": " << archive.DirectoryFault << "\n";
+    status = 1;
+  }
+  std::vector<size_t> chosen;
+  if (options.Names.empty()) {
+    for (size_t i = 0; i < archive.EntryCount(); ++i) chosen.push_back(i);
+  }
+  for (const std::string& name : options.Names) {
+    const std::vector<size_t> found = archive.Find(name);
+    if (found.empty()) {
+      err << "avdtool: no entry named \"" << EscapedEntryName(name) << "\"\n";
+      status = 1;
+    }
+    chosen.insert(chosen.end(), found.begin(), found.end());
+  }
+
+  std::error_code code;
+  std::filesystem::create_directories(options.OutputFolder, code);
+  if (code) {
+    err << "avdtool: " << options.OutputFolder << ": cannot create the folder: " << code.message() << "\n";
+    return 1;
+  }
+  std::set<std::string> written;
+  std::set<size_t> done;
+  std::vector<uint8_t> data;
+  for (const size_t i : chosen) {
+    if (!done.insert(i).second) continue;
+    if (!archive.Restore(i, data, error)) {
+      err << "avdtool: " << error << ", not extracted\n";
+      status = 1;
+      continue;
+    }
+    const std::string base = SafeFileName(archive.Index.Names[i]);
+    std::string file_name = base;
+    for (int copy = 2; written.count(file_name) != 0; ++copy) file_name = base + "~" + std::to_string(copy);
+    written.insert(file_name);
+    const std::string path = (std::filesystem::path(options.OutputFolder) / file_name).string();
+    if (!WriteOutputFile(path, data, options.Force, error)) {
+      err << "avdtool: " << error << "\n";
+      status = 1;
+      continue;
+    }
+    err << path << " (" << data.size() << " bytes)\n";
+  }
+  return status;
+}
+
+}  // namespace trh2avd::avdtool

@@ -1,0 +1,44 @@
+#include "avdtool/loaded_archive.h"
+
+#include "common/text.h"
+#include "platform/file_reader.h"
+
+namespace trh2avd::avdtool {
+
+std::vector<size_t> LoadedArchive::Find(std::string_view name) const {
+  const std::string wanted = StrUpperCopy(name);
+  std::vector<size_t> found;
+  for (size_t i = 0; i < Index.Names.size(); ++i) {
+    if (Index.Names[i] == wanted) found.push_back(i);
+  }
+  return found;
+}
+
+bool LoadArchive(const std::string& path, LoadedArchive& archive, std::string& error) {
+  archive = {};
+  archive.Path = path;
+  switch (ReadWholeFile(path, archive.File)) {
+    case ReadStatus::kOk:
+      break;
+    case ReadStatus::kCannotOpen:
+      error = path + ": cannot open: " + LastErrorText();
+      return false;
+    case ReadStatus::kNoMemory:
+      error = path + ": too large to hold in memory";
+      return false;
+    case ReadStatus::kReadFailed:
+      error = path + ": cannot read: " + LastErrorText();
+      return false;
+  }
+  std::string fault;
+  if (!ReadArchiveIndex(archive.File, archive.Index, fault)) {
+    if (archive.File.size() < kArchiveHeaderSize) {
+      error = path + ": " + fault;
+      return false;
+    }
+    archive.DirectoryFault = fault;
+  }
+  return true;
+}
+
+}  // namespace trh2avd::avdtool

@@ -1,0 +1,37 @@
+#pragma once
+// An archive file held in memory with its directory read, for the tool's
+// commands. Entries are restored one at a time into a buffer the caller
+// reuses, so a command never holds more than one restored entry.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "archive/archive_reader.h"
+
+namespace trh2avd::avdtool {
+
+struct LoadedArchive {
+  std::string Path;
+  std::vector<uint8_t> File;
+  ArchiveIndex Index;
+  // Why the directory is not whole (the file is shorter than it declares);
+  // empty when it is. The records that lie in the file are read all the same.
+  std::string DirectoryFault;
+
+  std::span<const uint8_t> Bytes() const { return File; }
+  size_t EntryCount() const { return Index.Directory.size(); }
+  bool Restore(size_t entry, std::vector<uint8_t>& data, std::string& error) const {
+    return RestoreEntry(File, Index, entry, data, error);
+  }
+  // The entries stored under `name` (compared with ASCII letters upper-cased).
+  std::vector<size_t> Find(std::string_view name) const;
+};
+
+// Reads the file and its directory. False, with the reason in `error`, when
+// the file cannot be read or is shorter than the archive header.
+bool LoadArchive(const std::string& path, LoadedArchive& archive, std::string& error);
+
+}  // namespace trh2avd::avdtool

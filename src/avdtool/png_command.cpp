@@ -1,0 +1,100 @@
+#include "avdtool/png_command.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "avdtool/entry_kind.h"
+#include "avdtool/loaded_archive.h"
+#include "avdtool/output_file.h"
+#include "avdtool/picture_pixels.h"
+#include "avdtool/png_row_writer.h"
+#include "avdtool/safe_file_name.h"
+
+namespace trh2avd::avdtool {
+namespace {
+
+constexpr uint64_t kMaxPngSide = 1000000;  // libpng's limit
+
+std::string DefaultOutputPath(const std::string& entry_name) {
+  const size_t dot = entry_name.rfind('.');
+  const std::string stem = dot == std::string::npos || dot == 0 ? entry_name : entry_name.substr(0, dot);
+  return SafeFileName(stem) + ".png";
+}
+
+bool WritePicturePng(const std::vector<uint8_t>& entry, const PictureInfo& info, const std::string& path, bool force,
+                     std::string& error) {
+  std::FILE* file = CreateOutputFile(path, force, error);
+  if (file == nullptr) return false;
+  bool ok = false;
+  {
+    PngRowWriter writer;
+    std::vector<uint8_t> row(4 * info.HalfWidth);
+    ok = writer.Begin(file, static_cast<uint32_t>(info.HalfWidth), static_cast<uint32_t>(info.HalfHeight), true,
+                      error);
+    for (uint64_t y = 0; ok && y < info.HalfHeight; ++y) {
+      DecodePictureRow(entry, info, y, row);
+      ok = writer.WriteRow(row.data(), error);
+    }
+    ok = ok && writer.Finish(error);
+  }
+  std::string close_error;
+  const bool closed = CloseOutputFile(file, path, close_error);
+  if (!ok) {
+    std::remove(path.c_str());
+    error = path + ": " + error;
+    return false;
+  }
+  if (!closed) error = close_error;
+  return closed;
+}
+
+}  // namespace
+
+int RunPng(const PngOptions& options, std::ostream& err) {
+  LoadedArchive archive;
+  std::string error;
+  if (!LoadArchive(options.ArchivePath, archive, error)) {
+    err << "avdtool: " << error << "\n";
+    return 1;
+  }
+  const std::vector<size_t> found = archive.Find(options.EntryName);
+  if (found.empty()) {
+    err << "avdtool: no entry named \"" << EscapedEntryName(options.EntryName) << "\""
+        << (archive.DirectoryFault.empty() ? "" : " in the part of the directory the file holds") << "\n";
+    return 1;
+  }
+  const size_t entry = found.front();
+  std::vector<uint8_t> data;
+  if (!archive.Restore(entry, data, error)) {
+    err << "avdtool: " << error << "\n";
+    return 1;
+  }
+  const std::string label = EntryLabel(archive.Index, entry);
+  if (ClassifyEntry(archive.Index.Names[entry], data) != EntryKind::kPicture) {
+    err << "avdtool: " << label << " is not a picture\n";
+    return 1;
+  }
+  PictureInfo info;
+  const std::string fault = ReadPictureInfo(data, info);
+  if (!fault.empty()) {
+    err << "avdtool: " << label << ": " << fault << "\n";
+    return 1;
+  }
+  if (info.Count == 0) {
+    err << "avdtool: " << label << ": the picture holds no pixels\n";
+    return 1;
+  }
+  if (info.HalfWidth > kMaxPngSide || info.HalfHeight > kMaxPngSide) {
+    err << "avdtool: " << label << ": " << info.HalfWidth << "x" << info.HalfHeight << " is too large for a PNG\n";
+    return 1;
+  }
+  const std::string path = options.OutputPath.empty() ? DefaultOutputPath(archive.Index.Names[entry]) : options.OutputPath;
+  if (!WritePicturePng(data, info, path, options.Force, error)) {
+    err << "avdtool: " << error << "\n";
+    return 1;
+  }
+  err << path << " (" << info.HalfWidth << "x" << info.HalfHeight << ")\n";
+  return 0;
+}
+
+}  // namespace trh2avd::avdtool

@@ -1,0 +1,96 @@
+// Reading archives whose sizes and offsets cannot be trusted: each refusal
+// names the entry and the offset, and nothing is allocated for a size the
+// file cannot back.
+
+#include "archive/archive_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/lzo_codec.h"
+#include "common/bytes.h"
+
+namespace trh2avd {
+namespace {
+
+// An archive of one entry "A.DAT" holding "hello", as the writer lays it out.
+std::vector<uint8_t> OneEntryArchive() {
+  Lzo1x999Compressor compressor;
+  EXPECT_TRUE(compressor.Init());
+  const std::vector<uint8_t> data = {'h', 'e', 'l', 'l', 'o'};
+  std::vector<uint8_t> packed;
+  size_t packed_size = 0;
+  EXPECT_EQ(compressor.Compress(data, packed, packed_size), 0);
+  const ArchiveHeader header = MakeArchiveHeader();
+  std::vector<uint8_t> file(header.begin(), header.end());
+  PutU16LE(file, kEntryCountOffset, 1);
+  ArchiveDirEntry entry;
+  entry.Name = MakeEntryName("a.dat");
+  entry.DataOffset = 96;
+  entry.PackedSize = static_cast<uint32_t>(packed_size);
+  entry.UnpackedSize = 5;
+  file.resize(96);
+  WriteDirEntry(entry, std::span<uint8_t>(file).subspan(64, 32));
+  file.insert(file.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packed_size));
+  return file;
+}
+
+TEST(ArchiveReaderTest, ReadsTheEntryBack) {
+  ArchiveContents contents;
+  std::string error;
+  ASSERT_TRUE(ReadArchive(OneEntryArchive(), contents, error)) << error;
+  EXPECT_EQ(contents.Names, std::vector<std::string>{"A.DAT"});
+  EXPECT_EQ(contents.Data[0], (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
+}
+
+TEST(ArchiveReaderTest, RefusesWhatTheFileCannotHold) {
+  const struct {
+    const char* what;
+    void (*damage)(std::vector<uint8_t>&);
+    const char* message;
+  } cases[] = {
+      {"short header", [](std::vector<uint8_t>& f) { f.resize(40); }, "shorter than the 64-byte header"},
+      {"directory past the end", [](std::vector<uint8_t>& f) { PutU16LE(f, 12, 3); },
+       "the directory of 3 records ends at 0xA0, past the end of the file"},
+      {"offset past the end", [](std::vector<uint8_t>& f) { PutU32LE(f, 64 + 16, 0x10000); },
+       "entry 0 \"A.DAT\" (record at 0x40): data at 0x10000 of "},
+      {"packed size past the end", [](std::vector<uint8_t>& f) { PutU32LE(f, 64 + 20, 0xFFFFFFFF); },
+       "entry 0 \"A.DAT\" (record at 0x40): data at 0x60 of 4294967295 bytes runs past the end"},
+      {"gigabytes from a few bytes", [](std::vector<uint8_t>& f) { PutU32LE(f, 64 + 24, 0xFFFFFFF0); },
+       "entry 0 \"A.DAT\" (record at 0x40): unpacked size 4294967280 is more than"},
+      {"wrong unpacked size", [](std::vector<uint8_t>& f) { PutU32LE(f, 64 + 24, 6); },
+       "entry 0 \"A.DAT\" (record at 0x40): data at 0x60 of"},
+      {"damaged stream", [](std::vector<uint8_t>& f) { f[96] ^= 0x55; }, "does not decompress to its 5 bytes"},
+      {"unterminated name", [](std::vector<uint8_t>& f) { std::fill(f.begin() + 64, f.begin() + 80, 'N'); },
+       "entry 0 \"NNNNNNNNNNNNNNNN\" (record at 0x40): the name is not terminated"},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> file = OneEntryArchive();
+    c.damage(file);
+    ArchiveContents contents;
+    std::string error;
+    EXPECT_FALSE(ReadArchive(file, contents, error)) << c.what;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+TEST(ArchiveReaderTest, IndexKeepsTheRecordsOfACutDirectory) {
+  std::vector<uint8_t> file = OneEntryArchive();
+  PutU16LE(file, 12, 500);
+  ArchiveIndex index;
+  std::string error;
+  EXPECT_FALSE(ReadArchiveIndex(file, index, error));
+  EXPECT_EQ(index.DeclaredCount, 500u);
+  // The first record and the data bytes that happen to form whole records.
+  EXPECT_EQ(index.Directory.size(), (file.size() - 64) / 32);
+  EXPECT_EQ(index.Names[0], "A.DAT");
+}
+
+TEST(ArchiveReaderTest, ExpansionBoundRefusesBeforeAllocating) {
+  std::vector<uint8_t> data;
+  EXPECT_FALSE(Lzo1xDecompress(std::vector<uint8_t>{0x11, 0x00, 0x00}, 766, data));
+  EXPECT_EQ(data.capacity(), 0u);
+  EXPECT_TRUE(Lzo1xDecompress(std::vector<uint8_t>{0x11, 0x00, 0x00}, 0, data));
+}
+
+}  // namespace
+}  // namespace trh2avd

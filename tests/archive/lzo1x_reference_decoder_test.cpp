@@ -1,0 +1,158 @@
+// The tests' own LZO1X decoder against the library's safe decoder: the same
+// bytes from every stream the compressor makes, and the same verdict on
+// damaged streams.
+
+#include "support/lzo1x_reference_decoder.h"
+
+#include <gtest/gtest.h>
+#include <lzo1x.h>
+
+#include <random>
+
+#include "archive/lzo_codec.h"
+
+namespace trh2avd {
+namespace {
+
+using test::DecodeLzo1xReference;
+
+struct LibraryResult {
+  bool ok = false;
+  std::vector<uint8_t> data;
+};
+
+LibraryResult DecodeWithLibrary(const std::vector<uint8_t>& packed, size_t capacity) {
+  LibraryResult result;
+  result.data.resize(capacity + 1);  // never empty, so the library gets a real pointer
+  lzo_uint length = capacity;
+  result.ok = lzo1x_decompress_safe(packed.data(), packed.size(), result.data.data(), &length, nullptr) == LZO_E_OK;
+  result.data.resize(length);
+  return result;
+}
+
+std::vector<uint8_t> Compress(const std::vector<uint8_t>& data) {
+  Lzo1x999Compressor compressor;
+  EXPECT_TRUE(compressor.Init());
+  std::vector<uint8_t> packed;
+  size_t packed_size = 0;
+  EXPECT_EQ(compressor.Compress(data, packed, packed_size), 0);
+  packed.resize(packed_size);
+  return packed;
+}
+
+// Data of every texture the compressor treats differently: noise, short
+// and long runs, near and far repeats.
+std::vector<uint8_t> RandomData(std::mt19937& rng) {
+  const size_t size = std::uniform_int_distribution<size_t>(0, 70000)(rng);
+  std::vector<uint8_t> data;
+  data.reserve(size);
+  while (data.size() < size) {
+    const size_t piece = std::uniform_int_distribution<size_t>(1, 3000)(rng);
+    switch (rng() % 4) {
+      case 0:
+        for (size_t i = 0; i < piece; ++i) data.push_back(static_cast<uint8_t>(rng()));
+        break;
+      case 1:
+        data.insert(data.end(), piece, static_cast<uint8_t>(rng()));
+        break;
+      default:
+        if (data.empty()) break;
+        const size_t from = std::uniform_int_distribution<size_t>(0, data.size() - 1)(rng);
+        for (size_t i = 0; i < piece; ++i) data.push_back(data[from + i % (data.size() - from)]);
+    }
+  }
+  data.resize(size);
+  return data;
+}
+
+TEST(Lzo1xReferenceDecoderTest, RestoresWhatTheCompressorPacks) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 60; ++round) {
+    const std::vector<uint8_t> data = RandomData(rng);
+    const std::vector<uint8_t> packed = Compress(data);
+    const auto ours = DecodeLzo1xReference(packed, data.size());
+    ASSERT_TRUE(ours.ok) << "round " << round << ": " << ours.error;
+    ASSERT_EQ(ours.data, data) << "round " << round;
+    EXPECT_EQ(DecodeWithLibrary(packed, data.size()).data, data) << "round " << round;
+  }
+}
+
+TEST(Lzo1xReferenceDecoderTest, AgreesWithTheLibraryOnDamagedStreams) {
+  std::mt19937 rng(11);
+  int failures = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::vector<uint8_t> data = RandomData(rng);
+    data.resize(std::min<size_t>(data.size(), 4000));
+    std::vector<uint8_t> packed = Compress(data);
+    switch (round % 3) {
+      case 0:
+        packed.resize(std::uniform_int_distribution<size_t>(0, packed.size() - 1)(rng));
+        break;
+      case 1:
+        for (int flips = 0; flips < 3; ++flips) packed[rng() % packed.size()] ^= static_cast<uint8_t>(1 + rng() % 255);
+        break;
+      default:
+        for (uint8_t& b : packed) b = static_cast<uint8_t>(rng());
+    }
+    // Sometimes too small an output, so output overruns are compared too.
+    const size_t capacity = round % 5 == 0 ? data.size() / 2 : data.size() + 64;
+    const LibraryResult library = DecodeWithLibrary(packed, capacity);
+    const auto ours = DecodeLzo1xReference(packed, capacity);
+    ASSERT_EQ(ours.ok, library.ok) << "round " << round << ": " << ours.error;
+    if (ours.ok) {
+      EXPECT_EQ(ours.data, library.data) << "round " << round;
+    }
+    failures += ours.ok ? 0 : 1;
+  }
+  EXPECT_GT(failures, 200);  // the damage did reach the decoders
+}
+
+// The format's longest match: an opcode, zero bytes worth 255 each, a count
+// and an offset; it is what bounds a stream's expansion.
+std::vector<uint8_t> LongestMatchStream(size_t zero_bytes) {
+  std::vector<uint8_t> packed = {0x12, 'A', 0x20};  // one literal, then a match 1 back
+  packed.insert(packed.end(), zero_bytes, 0);
+  packed.insert(packed.end(), {0xFF, 0x00, 0x00, 0x11, 0x00, 0x00});
+  return packed;
+}
+
+TEST(Lzo1xReferenceDecoderTest, LongestMatchesStayWithinTheExpansionBound) {
+  for (size_t zeros : {0u, 1u, 100u, 5000u}) {
+    const std::vector<uint8_t> packed = LongestMatchStream(zeros);
+    const size_t unpacked = 1 + 255 * zeros + 288;
+    const auto ours = DecodeLzo1xReference(packed, unpacked);
+    ASSERT_TRUE(ours.ok) << ours.error;
+    EXPECT_EQ(ours.data, std::vector<uint8_t>(unpacked, 'A'));
+    EXPECT_LE(unpacked, Lzo1xUnpackedBound(packed.size()));
+    std::vector<uint8_t> restored;
+    EXPECT_TRUE(Lzo1xDecompress(packed, unpacked, restored));
+    EXPECT_EQ(restored, ours.data);
+  }
+}
+
+TEST(Lzo1xReferenceDecoderTest, RefusesStreamsThatLeaveTheirBuffers) {
+  const struct {
+    const char* what;
+    std::vector<uint8_t> packed;
+    size_t capacity;
+  } cases[] = {
+      {"empty input", {}, 10},
+      {"match before any output", {0x20, 0x01, 0x00, 0x00, 0x11, 0x00, 0x00}, 100},
+      {"match further back than the output", {0x12, 'A', 0x20, 0x05, 0x04, 0x00, 0x11, 0x00, 0x00}, 100},
+      {"literals past the input", {0x30, 'A', 'B'}, 100},
+      {"literals past the output", {0x15, 'A', 'B', 'C', 'D', 0x11, 0x00, 0x00}, 3},
+      {"no end marker", {0x13, 'A', 'B'}, 100},
+      {"bytes after the end marker", {0x11, 0x00, 0x00, 0x00}, 100},
+      {"zero run with no end", {0x12, 'A', 0x20, 0x00, 0x00}, 100000},
+  };
+  for (const auto& c : cases) {
+    const auto ours = DecodeLzo1xReference(c.packed, c.capacity);
+    EXPECT_FALSE(ours.ok) << c.what;
+    EXPECT_FALSE(ours.error.empty()) << c.what;
+    EXPECT_LE(ours.data.size(), c.capacity) << c.what;
+    EXPECT_FALSE(DecodeWithLibrary(c.packed, c.capacity).ok) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace trh2avd

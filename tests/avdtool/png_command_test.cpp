@@ -1,0 +1,116 @@
+// avdtool png and sheet: pictures read back with libpng give the expected
+// straight-colour RGBA pixels.
+
+#include "avdtool/png_command.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <sstream>
+
+#include "avdtool/avdtool_fixture.h"
+#include "avdtool/sheet_command.h"
+#include "common/bytes.h"
+
+namespace trh2avd::avdtool::test {
+namespace {
+
+struct Image {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+Image ReadPng(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Image result;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    ADD_FAILURE() << path << ": " << image.message;
+    return result;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  result.width = image.width;
+  result.height = image.height;
+  result.rgba.resize(PNG_IMAGE_SIZE(image));
+  EXPECT_TRUE(png_image_finish_read(&image, nullptr, result.rgba.data(), 0, nullptr)) << image.message;
+  return result;
+}
+
+class PngCommandTest : public AvdtoolTest {
+ protected:
+  int Png(const std::string& archive, const std::string& name, const std::string& output) {
+    std::ostringstream err;
+    const int status = RunPng({archive, name, output, false}, err);
+    err_ = err.str();
+    return status;
+  }
+  std::string err_;
+};
+
+TEST_F(PngCommandTest, PictureBecomesStraightRgbaOfItsHalfSize) {
+  // 4 x 4 full size, so 2 x 2 values: colours weighted by opacity.
+  const std::string archive = WriteArchive(
+      {{"KNOWN.PDT", PictureEntry(4, 4, {0x7BEF, 0xFFFF, 0x1234, 0xF800}, {127, 255, 0, 255})},
+       {"FLAT.PDT", PictureEntry(5, 3, {0x07E0, 0x001F})}});
+  ASSERT_EQ(Png(archive, "known.pdt", dir_.Folder() + "known.png"), 0) << err_;
+  const Image known = ReadPng(dir_.Folder() + "known.png");
+  EXPECT_EQ(known.width, 2u);
+  EXPECT_EQ(known.height, 2u);
+  EXPECT_EQ(known.rgba, (std::vector<uint8_t>{247, 251, 247, 127, 255, 255, 255, 255,  //
+                                              0, 0, 0, 0, 255, 0, 0, 255}));
+
+  // Without an opacity plane every pixel is opaque; odd sizes round down.
+  ASSERT_EQ(Png(archive, "FLAT.PDT", dir_.Folder() + "flat.png"), 0) << err_;
+  const Image flat = ReadPng(dir_.Folder() + "flat.png");
+  EXPECT_EQ(flat.width, 2u);
+  EXPECT_EQ(flat.height, 1u);
+  EXPECT_EQ(flat.rgba, (std::vector<uint8_t>{0, 255, 0, 255, 0, 0, 255, 255}));
+}
+
+TEST_F(PngCommandTest, RefusalsNameTheEntry) {
+  std::vector<uint8_t> lying = PictureEntry(4, 2, {1, 2});
+  PutU32LE(lying, 16, 0x7FFFFFFF);
+  const std::string archive =
+      WriteArchive({{"LIES.PDT", lying}, {"DATA.BIN", {1, 2, 3}}, {"OK.PDT", PictureEntry(2, 2, {5})}});
+  const struct {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"LIES.PDT", "avdtool: entry 1 \"LIES.PDT\" (record at 0x60): picture header says 4x2147483647"},
+      {"DATA.BIN", "avdtool: entry 0 \"DATA.BIN\" (record at 0x40) is not a picture\n"},
+      {"NONE.PDT", "avdtool: no entry named \"NONE.PDT\"\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Png(archive, c.name, dir_.Folder() + "out.png"), 1) << c.name;
+    EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "out.png")) << c.name;
+  }
+  dir_.Write("taken.png", "keep me");
+  EXPECT_EQ(Png(archive, "OK.PDT", dir_.Folder() + "taken.png"), 1);
+  EXPECT_NE(err_.find("exists (--force overwrites it)"), std::string::npos) << err_;
+  EXPECT_EQ(trh2avd::test::ReadFileBytes(dir_.Path() / "taken.png"), trh2avd::test::Bytes("keep me"));
+}
+
+TEST_F(PngCommandTest, SheetShowsEveryPictureOnACheckerboard) {
+  const std::string archive = WriteArchive({{"RED.PDT", PictureEntry(4, 4, {0xF800, 0xF800, 0xF800, 0xF800})},
+                                            {"CLEAR.PDT", PictureEntry(4, 4, {0, 0, 0, 0}, {0, 0, 0, 0})},
+                                            {"TEXT.BIN", {1, 2, 3}}});
+  std::ostringstream err;
+  ASSERT_EQ(RunSheet({archive, dir_.Folder() + "sheet.png", false}, err), 0) << err.str();
+  EXPECT_NE(err.str().find("(2 pictures)"), std::string::npos) << err.str();
+  const Image sheet = ReadPng(dir_.Folder() + "sheet.png");
+  ASSERT_GT(sheet.width, 16u);
+  ASSERT_GT(sheet.height, 16u);
+  auto pixel = [&](uint32_t x, uint32_t y) {
+    const uint8_t* p = sheet.rgba.data() + 4 * (size_t{y} * sheet.width + x);
+    return std::vector<uint8_t>(p, p + 4);
+  };
+  // Directory order: CLEAR first (the checkerboard shows through), then RED.
+  EXPECT_EQ(pixel(8, 8), (std::vector<uint8_t>{255, 255, 255, 255}));
+  const uint32_t clear_tile_width = 9 * 12 + 16;  // its name is wider than the picture
+  EXPECT_EQ(pixel(clear_tile_width + 8, 8), (std::vector<uint8_t>{255, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace trh2avd::avdtool::test

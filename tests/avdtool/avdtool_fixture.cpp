@@ -75,12 +75,12 @@ std::vector<NamedEntry> RandomEntries(std::mt19937& rng) {
 
 std::string AvdtoolTest::WriteArchive(const std::vector<NamedEntry>& entries, const std::string& file) {
   CapturingConsole console;
-  ArchiveWriter writer(console);
+  ProblemLog problems(console);
+  ArchiveWriter writer(problems);
   EXPECT_TRUE(writer.BeginArchive(dir_.Folder()));
   for (const NamedEntry& entry : entries) EXPECT_GT(writer.AddArchiveEntry(entry.name, entry.data), 0);
-  ArchiveHeader header = MakeArchiveHeader();
   const std::string path = dir_.Folder() + file;
-  EXPECT_TRUE(writer.FinishArchive(path, header));
+  EXPECT_TRUE(writer.FinishArchive(path));
   return path;
 }
 

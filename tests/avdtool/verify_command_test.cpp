@@ -33,7 +33,9 @@ class VerifyCommandTest : public AvdtoolTest {
 TEST_F(VerifyCommandTest, ArchivesTheConverterWritesPass) {
   std::mt19937 rng(5);
   for (int round = 0; round < 20; ++round) {
-    const Verdict verdict = Verify(WriteArchive(RandomEntries(rng), "R" + std::to_string(round) + ".AVD"));
+    std::string file = "R";  // built step by step: g++ 12 warns falsely on "R" + ... + ".AVD"
+    file.append(std::to_string(round)).append(".AVD");
+    const Verdict verdict = Verify(WriteArchive(RandomEntries(rng), file));
     EXPECT_EQ(verdict.status, 0) << verdict.out;
     EXPECT_EQ(verdict.out, "");
     EXPECT_NE(verdict.err.find(", 0 faults, 0 warnings\n"), std::string::npos) << verdict.err;

@@ -54,7 +54,14 @@ bool ReadAll(int fd, uint8_t* data, size_t length) {
 
 ArchiveWriter::ArchiveWriter(ProblemLog& problems) : problems_(problems), HeaderBuffer(MakeArchiveHeader()) {}
 
-ArchiveWriter::~ArchiveWriter() { CloseTempData(); }
+ArchiveWriter::~ArchiveWriter() {
+  // A run cut short by anything but a failed script or a failed archive
+  // write leaves nothing behind.
+  const bool remove = TempDataFile >= 0 && !keep_temp_data_;
+  CloseTempData();
+  if (remove) unlink(TempDataPath.c_str());
+  if (!TempDataPath.empty()) ReleaseTempFile(TempDataPath);
+}
 
 void ArchiveWriter::CloseTempData() {
   if (TempDataFile >= 0) close(TempDataFile);
@@ -124,6 +131,16 @@ int ArchiveWriter::AddArchiveEntry(std::string_view name, std::span<const uint8_
     problems_.Report(ProblemKind::kCompressionFailed, source, shown.c_str(), result);
     return kEntryRefused;
   }
+  if (packed_size > RemainingCapacity()) {
+    problems_.Report(ProblemKind::kEntryTooLarge, source, shown.c_str());
+    return kEntryRefused;
+  }
+  // Everything that may run out of memory happens before the write: once
+  // the data is in "tmp.dat" its record must follow, or the offsets of all
+  // later entries would be wrong.
+  std::string source_name(source);
+  ArchiveDirectory.reserve(ArchiveDirectory.size() + 1);
+  sources_.reserve(sources_.size() + 1);
   if (!WriteAll(TempDataFile, PackBuffer.data(), packed_size)) {
     FailCollecting();
     return kEntryRefused;
@@ -136,8 +153,15 @@ int ArchiveWriter::AddArchiveEntry(std::string_view name, std::span<const uint8_
   entry.UnpackedSize = static_cast<uint32_t>(data.size());
   temp_data_length_ += packed_size;
   ArchiveDirectory.push_back(entry);
-  sources_.emplace_back(source);
+  sources_.push_back(std::move(source_name));
   return static_cast<int>(ArchiveDirectory.size());
+}
+
+uint64_t ArchiveWriter::RemainingCapacity() const {
+  const uint64_t used = kArchiveHeaderSize + kArchiveDirEntrySize * (uint64_t{ArchiveDirectory.size()} + 1) +
+                        temp_data_length_;
+  const uint64_t limit = std::numeric_limits<uint32_t>::max();
+  return used >= limit ? 0 : limit - used;
 }
 
 void ArchiveWriter::ReportNameCollisions(const std::vector<size_t>& order) {
@@ -152,6 +176,8 @@ void ArchiveWriter::ReportNameCollisions(const std::vector<size_t>& order) {
 
 bool ArchiveWriter::FinishArchive(const std::string& archive_path) {
   if (failed_ || TempDataFile < 0) return false;
+  // Should the archive not be written, the collected data stays for a look.
+  keep_temp_data_ = true;
 
   // A stable sort keeps entries of equal names in their order of addition.
   std::vector<size_t> order(ArchiveDirectory.size());
@@ -195,6 +221,7 @@ bool ArchiveWriter::FinishArchive(const std::string& archive_path) {
   CloseTempData();
   unlink(TempDataPath.c_str());
   ReleaseTempFile(TempDataPath);
+  keep_temp_data_ = false;
   return true;
 }
 

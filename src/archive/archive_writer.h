@@ -36,8 +36,14 @@ class ArchiveWriter {
   // been reported against `source`, the file the entry was made from). The
   // first failed write removes "tmp.dat" and fails the writer for good.
   int AddArchiveEntry(std::string_view name, std::span<const uint8_t> data, std::string_view source = {});
+  // Leaves "tmp.dat" behind when the writer ends unfinished (after a script
+  // that could not be translated); otherwise it is removed.
+  void KeepTempData() { keep_temp_data_ = true; }
   // True once the archive can no longer be written; the stages stop.
   bool Failed() const { return failed_; }
+  // The packed bytes one more entry may have before the archive's 32-bit
+  // offsets run out.
+  uint64_t RemainingCapacity() const;
   // Writes the archive to `archive_path` (completely, or not at all), its
   // header with the entry count. False when the archive was not written.
   bool FinishArchive(const std::string& archive_path);
@@ -61,6 +67,7 @@ class ArchiveWriter {
   int TempDataFile = -1;  // a descriptor, so every write's failure is seen at once
   uint64_t temp_data_length_ = 0;
   bool failed_ = false;
+  bool keep_temp_data_ = false;
   std::vector<ArchiveDirEntry> ArchiveDirectory;
   std::vector<std::string> sources_;  // the file each entry was made from, by order of addition
   std::vector<uint8_t> PackBuffer;

@@ -23,6 +23,9 @@ bool LoadArchive(const std::string& path, LoadedArchive& archive, std::string& e
     case ReadStatus::kCannotOpen:
       error = path + ": cannot open: " + LastErrorText();
       return false;
+    case ReadStatus::kTooLarge:  // an archive's offsets are 32-bit: no archive is larger
+      error = path + ": larger than any archive can be";
+      return false;
     case ReadStatus::kNoMemory:
       error = path + ": too large to hold in memory";
       return false;

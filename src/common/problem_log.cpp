@@ -41,6 +41,10 @@ constexpr std::array<KindInfo, static_cast<size_t>(ProblemKind::kCount)> kKinds 
     {"********** Archive would exceed 4 GiB : %s not written\n", false},
     {"trh2avd: %s is in use by another conversion; run again when it has finished\n", false, true},
     {"trh2avd: two entries named %s, from %s and %s; the player finds only one of them\n", false, true},
+    {"trh2avd: cannot open %s : %s; left out\n", true, true},
+    {"trh2avd: %s is too large for the archive (%llu bytes); left out\n", true, true},
+    {"trh2avd: cannot list %s : %s; its files are left out\n", true, true},
+    {"trh2avd: not enough memory to convert %s; left out\n", true, true},
 }};
 
 const KindInfo& Info(ProblemKind kind) { return kKinds[static_cast<size_t>(kind)]; }
@@ -79,6 +83,10 @@ void ProblemLog::Report(ProblemKind kind, std::string_view file, ...) {
   std::string detail = text_;
   while (!detail.empty() && detail.back() == '\n') detail.pop_back();
   records_.push_back({kind, std::string(file), LeavesFileOut(kind), std::move(detail)});
+}
+
+void ProblemLog::AddDetail(std::string_view more) {
+  if (!records_.empty()) records_.back().detail.append(more);
 }
 
 size_t ProblemLog::LeftOutCount() const {

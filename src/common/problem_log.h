@@ -5,6 +5,7 @@
 // the archive) from which the end of the run tells its outcome.
 
 #include <cstddef>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,8 +42,12 @@ enum class ProblemKind {
   kCannotReadTemp,      // the collected data could not be read back
   kArchiveTooLarge,     // the archive would pass its 4 GiB offsets
   // Told on standard error: the console text stays as it always was.
-  kTempInUse,      // another conversion holds "tmp.dat"
-  kNameCollision,  // two entries of one name: the player finds only one
+  kTempInUse,         // another conversion holds "tmp.dat"
+  kNameCollision,     // two entries of one name: the player finds only one
+  kCannotOpenFile,    // a file the listing gave that cannot be opened
+  kFileTooLarge,      // a file larger than an entry or the archive can still take
+  kCannotListFolder,  // a folder that exists but cannot be listed
+  kOutOfMemory,       // memory ran out while converting one file
   kCount,
 };
 
@@ -62,6 +67,10 @@ class ProblemLog {
   // printf would with MessageFormat(kind), and records it against `file`.
   void Report(ProblemKind kind, std::string_view file, ...);
 
+  // Adds to the summary's text of the last problem (a reason the console
+  // message has never shown).
+  void AddDetail(std::string_view more);
+
   const std::vector<ProblemRecord>& Records() const { return records_; }
   // Files that the problems kept out of the archive.
   size_t LeftOutCount() const;
@@ -80,5 +89,16 @@ class ProblemLog {
   std::vector<ProblemRecord> records_;
   std::string text_;
 };
+
+// Runs `convert` for one file: memory running out costs that file alone,
+// which is reported as left out.
+template <typename Convert>
+void ConvertOneFile(ProblemLog& problems, const std::string& file, Convert&& convert) {
+  try {
+    convert();
+  } catch (const std::bad_alloc&) {
+    problems.Report(ProblemKind::kOutOfMemory, file, file.c_str());
+  }
+}
 
 }  // namespace trh2avd

@@ -70,6 +70,7 @@ RunOutcome ConversionRun::Convert(const std::string& game_folder) {
   // and "tmp.dat" stays behind with the scenarios done so far.
   ScenarioStage scenarios(problems_, archive, &progress);
   if (!scenarios.ConvertScenarios(game_folder)) {
+    archive.KeepTempData();
     progress.Clear();
     return RunOutcome::kScenarioFailed;
   }

@@ -1,7 +1,7 @@
 #include "image/cg_conversion.h"
 
 #include "image/decode_report.h"
-#include "platform/directory_scan.h"
+#include "common/input_file.h"
 
 namespace trh2avd {
 namespace {
@@ -21,11 +21,13 @@ CgConverter::CgConverter(ProblemLog& problems, ArchiveWriter& archive, Progress*
 
 void CgConverter::ConvertCgFolder(const std::string& game_folder, const std::string& sub_folder) {
   const std::string folder = sub_folder.empty() ? game_folder : game_folder + sub_folder + "/";
-  const std::vector<std::string> names = ListFiles(folder + "*.MOE");
+  std::vector<std::string> names;
+  ListInputFiles(folder + "*.MOE", problems_, names);
   if (progress_ != nullptr) progress_->BeginStage("CG pictures", names.size());
   for (const std::string& name : names) {
     if (archive_.Failed()) return;
-    ConvertCgImage(folder + name);
+    const std::string path = folder + name;
+    ConvertOneFile(problems_, path, [&] { ConvertCgImage(path); });
     if (progress_ != nullptr) progress_->FinishFile();
   }
 }
@@ -34,7 +36,7 @@ void CgConverter::ConvertCgImage(const std::string& path) {
   const DecodeStatus status = decoder_.DecodeMoePicture(path, picture_);
   if (progress_ != nullptr) progress_->StartFile(path, decoder_.FileSize());
   if (status != DecodeStatus::kOk) {
-    ReportDecodeFailure(problems_, status, path, path);
+    ReportDecodeFailure(problems_, status, path, path, decoder_.ReadError());
     return;
   }
   const Pdt10Layout layout(picture_.Width, picture_.Height);

@@ -1,10 +1,11 @@
 #include "image/character_conversion.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/text.h"
 #include "image/decode_report.h"
-#include "platform/directory_scan.h"
+#include "common/input_file.h"
 
 namespace trh2avd {
 namespace {
@@ -42,11 +43,14 @@ std::string ShadowFileName(std::string_view picture_name) {
 }
 
 void CharacterConverter::ConvertCharacterFolder(const std::string& game_folder) {
-  const std::vector<std::string> names = ListFiles(game_folder + "CHAR/*.MOE");
+  std::vector<std::string> names;
+  ListInputFiles(game_folder + "CHAR/*.MOE", problems_, names);
   if (progress_ != nullptr) progress_->BeginStage("character pictures", names.size());
   for (const std::string& name : names) {
     if (archive_.Failed()) return;
-    ConvertCharacterImage(game_folder + "CHAR/" + name, game_folder + "SHADOW/" + ShadowFileName(name));
+    const std::string path = game_folder + "CHAR/" + name;
+    ConvertOneFile(problems_, path,
+                   [&] { ConvertCharacterImage(path, game_folder + "SHADOW/" + ShadowFileName(name)); });
     if (progress_ != nullptr) progress_->FinishFile();
   }
 }
@@ -55,7 +59,7 @@ void CharacterConverter::ConvertCharacterImage(const std::string& picture_path, 
   const DecodeStatus status = picture_decoder_.DecodeMoePicture(picture_path, picture_);
   if (progress_ != nullptr) progress_->StartFile(picture_path, picture_decoder_.FileSize());
   if (status != DecodeStatus::kOk) {
-    ReportDecodeFailure(problems_, status, picture_path, picture_path);
+    ReportDecodeFailure(problems_, status, picture_path, picture_path, picture_decoder_.ReadError());
     return;
   }
   const DecodeStatus shadow_status = shadow_decoder_.DecodeShadowMask(shadow_path, mask_);
@@ -64,10 +68,11 @@ void CharacterConverter::ConvertCharacterImage(const std::string& picture_path, 
     // The message the converter has always printed, ".SHW" and all; see
     // the format beside the other messages.
     problems_.Report(ProblemKind::kShadowNotFound, picture_path, shadow_path.c_str());
+    problems_.AddDetail(std::string(" : ") + std::strerror(shadow_decoder_.ReadError()));
     return;
   }
   if (shadow_status != DecodeStatus::kOk) {
-    ReportDecodeFailure(problems_, shadow_status, shadow_path, picture_path);
+    ReportDecodeFailure(problems_, shadow_status, shadow_path, picture_path, shadow_decoder_.ReadError());
     return;
   }
   const size_t needed = size_t{picture_.Width} * picture_.Height;

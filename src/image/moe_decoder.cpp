@@ -1,3 +1,5 @@
+#include <cerrno>
+
 #include "image/moe_decoder.h"
 
 #include <array>
@@ -102,7 +104,10 @@ DecodeStatus DecodeMoeData(std::span<const uint8_t> file, Picture& picture) {
 }
 
 DecodeStatus MoeDecoder::DecodeMoePicture(const std::string& path, Picture& picture) {
-  if (ReadWholeFile(path, file_) != ReadStatus::kOk) return DecodeStatus::kCannotRead;
+  if (ReadWholeFile(path, file_) != ReadStatus::kOk) {
+    read_error_ = errno;
+    return DecodeStatus::kCannotRead;
+  }
   return DecodeMoeData(file_, picture);
 }
 

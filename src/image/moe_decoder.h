@@ -21,9 +21,12 @@ class MoeDecoder {
   DecodeStatus DecodeMoePicture(const std::string& path, Picture& picture);
   // Bytes of the file read last.
   size_t FileSize() const { return file_.size(); }
+  // Why the last file could not be read (an errno value).
+  int ReadError() const { return read_error_; }
 
  private:
   std::vector<uint8_t> file_;
+  int read_error_ = 0;
 };
 
 }  // namespace trh2avd

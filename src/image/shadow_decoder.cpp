@@ -1,3 +1,5 @@
+#include <cerrno>
+
 #include "image/shadow_decoder.h"
 
 #include "common/bytes.h"
@@ -18,7 +20,10 @@ DecodeStatus DecodeShadowData(std::span<const uint8_t> file, Mask& mask) {
 }
 
 DecodeStatus ShadowDecoder::DecodeShadowMask(const std::string& path, Mask& mask) {
-  if (ReadWholeFile(path, file_) != ReadStatus::kOk) return DecodeStatus::kCannotRead;
+  if (ReadWholeFile(path, file_) != ReadStatus::kOk) {
+    read_error_ = errno;
+    return DecodeStatus::kCannotRead;
+  }
   return DecodeShadowData(file_, mask);
 }
 

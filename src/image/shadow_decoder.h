@@ -20,9 +20,12 @@ class ShadowDecoder {
   DecodeStatus DecodeShadowMask(const std::string& path, Mask& mask);
   // Bytes of the file read last.
   size_t FileSize() const { return file_.size(); }
+  // Why the last file could not be read (an errno value).
+  int ReadError() const { return read_error_; }
 
  private:
   std::vector<uint8_t> file_;
+  int read_error_ = 0;
 };
 
 }  // namespace trh2avd

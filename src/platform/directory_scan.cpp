@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "common/text.h"
@@ -59,15 +60,19 @@ bool ComesBeforeInListing(const std::string& a, const std::string& b) {
   return a < b;  // equal without case: raw bytes decide (std::string compares as unsigned)
 }
 
-std::vector<std::string> ListFiles(std::string_view pattern) {
+std::vector<std::string> ListFiles(std::string_view pattern, int* error) {
   std::vector<std::string> names;
+  if (error != nullptr) *error = 0;
   const size_t slash = pattern.rfind('/');
   const std::string folder(slash == std::string_view::npos ? "" : pattern.substr(0, slash + 1));
   const std::string_view wildcard = slash == std::string_view::npos ? pattern : pattern.substr(slash + 1);
   const std::string resolved = ResolvePathCase(folder);
 
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(resolved.empty() ? "." : resolved.c_str()), closedir);
-  if (!dir) return names;
+  if (!dir) {
+    if (error != nullptr && errno != ENOENT && errno != ENOTDIR) *error = errno;
+    return names;
+  }
   while (const dirent* entry = readdir(dir.get())) {
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;

@@ -12,7 +12,9 @@ namespace trh2avd {
 // "/" followed by a wildcard ("*" any run, "?" one character, letters
 // without regard to case, "*.*" every name). Names come without folder, in
 // the listing order below; a folder that does not exist lists nothing.
-std::vector<std::string> ListFiles(std::string_view pattern);
+// `error`, when given, gets 0, or the errno of a folder that exists but
+// cannot be listed.
+std::vector<std::string> ListFiles(std::string_view pattern, int* error = nullptr);
 
 // Wildcard match without regard to ASCII case, with the rule that a pattern
 // ending in ".*" also matches names that have no dot at all.

@@ -12,15 +12,22 @@
 
 namespace trh2avd {
 
-ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
+ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, uint64_t max_size) {
   data.clear();
   const std::string resolved = ResolvePathCase(path);
   const int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return ReadStatus::kCannotOpen;
   struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int saved = S_ISDIR(info.st_mode) ? EISDIR : errno;
     close(fd);
+    errno = saved;
     return ReadStatus::kCannotOpen;
+  }
+  if (static_cast<uint64_t>(info.st_size) > max_size) {
+    close(fd);
+    errno = EFBIG;
+    return ReadStatus::kTooLarge;
   }
   const auto size = static_cast<size_t>(info.st_size);
   try {

@@ -6,7 +6,6 @@
 #include "common/cp932_text.h"
 #include "common/input_file.h"
 #include "common/text.h"
-#include "platform/directory_scan.h"
 
 namespace trh2avd {
 
@@ -15,20 +14,28 @@ ScenarioStage::ScenarioStage(ProblemLog& problems, ArchiveWriter& archive, Progr
 
 bool ScenarioStage::ConvertScenarios(const std::string& game_folder) {
   conversion_failed_ = false;
-  CollectScenarioFiles(game_folder);
+  if (!CollectScenarioFiles(game_folder)) {
+    // An archive without its scenarios is of no use to anybody.
+    problems_.console().Write(kConversionFailedLine);
+    conversion_failed_ = true;
+    return false;
+  }
   ConvertScenarioFiles(game_folder);
   return !conversion_failed_;
 }
 
-void ScenarioStage::CollectScenarioFiles(const std::string& game_folder) {
+bool ScenarioStage::CollectScenarioFiles(const std::string& game_folder) {
   std::vector<std::string>& list = scenario_files_;
   list.clear();
-  for (const std::string& name : ListFiles(game_folder + "MES/*.SIO")) {
+  std::vector<std::string> names;
+  if (!ListInputFiles(game_folder + "MES/*.SIO", problems_, names)) return false;
+  for (const std::string& name : names) {
     list.push_back(StrUpperCopy(name));
     // MAIN.SIO is scenario 1; the name that stood there takes its number.
     if (list.size() > 1 && list.back() == "MAIN.SIO") std::swap(list.front(), list.back());
   }
   translator_.SetScenarioFileList(list);
+  return true;
 }
 
 void ScenarioStage::ConvertScenarioFiles(const std::string& game_folder) {
@@ -43,16 +50,18 @@ void ScenarioStage::ConvertScenarioFiles(const std::string& game_folder) {
   char entry_name[16];
   for (size_t number = 1; number <= list.size() && !archive_.Failed(); ++number) {
     const std::string path = game_folder + "MES/" + list[number - 1];
-    const bool read = ReadInputFile(path, script_, problems_);
-    if (progress_ != nullptr) progress_->StartFile(path, read ? script_.size() : 0);
-    if (read && !script_.empty()) {
+    ConvertOneFile(problems_, path, [&] {
+      const bool read = ReadInputFile(path, script_, problems_);
+      if (progress_ != nullptr) progress_->StartFile(path, read ? script_.size() : 0);
+      if (!read || script_.empty()) return;
       if (translator_.TranslateScenario(script_, path).unknown_command) {
         conversion_failed_ = true;
         return;
       }
       std::snprintf(entry_name, sizeof entry_name, "SEEN%03zu.TXT", number);
       archive_.AddArchiveEntry(entry_name, translator_.Output(), path);
-    }
+    });
+    if (conversion_failed_) return;
     if (progress_ != nullptr) progress_->FinishFile();
   }
 }

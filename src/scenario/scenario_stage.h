@@ -28,7 +28,8 @@ class ScenarioStage {
   const std::vector<std::string>& ScenarioFileList() const { return scenario_files_; }
 
  private:
-  void CollectScenarioFiles(const std::string& game_folder);
+  // False when the script folder exists but cannot be listed.
+  bool CollectScenarioFiles(const std::string& game_folder);
   void ConvertScenarioFiles(const std::string& game_folder);
 
   ProblemLog& problems_;

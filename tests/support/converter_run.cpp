@@ -19,7 +19,8 @@ std::string Quoted(const std::string& text) {
 }
 
 ConverterResult RunConverter(const std::filesystem::path& converter_folder, const std::string& stdin_text,
-                             const std::string& locale, const std::string& arguments, const std::string& before) {
+                             const std::string& locale, const std::string& arguments, const std::string& before,
+                             const std::string& runner) {
   const auto binary = converter_folder / "trh2avd";
   if (!std::filesystem::exists(binary)) {
     std::filesystem::copy_file(TRH2AVD_BINARY, binary);
@@ -32,7 +33,7 @@ ConverterResult RunConverter(const std::filesystem::path& converter_folder, cons
     in << stdin_text;
   }
   const std::string command = "cd " + Quoted(converter_folder.string()) + " && " + (before.empty() ? "" : before + " && ") +
-                              "exec env -u LANGUAGE LC_ALL=" + locale + " ./trh2avd " + arguments + " < " +
+                              "exec " + runner + " env -u LANGUAGE LC_ALL=" + locale + " ./trh2avd " + arguments + " < " +
                               Quoted(input.string()) + " > " + Quoted(output.string()) + " 2> " + Quoted(errors.string());
   const int status = std::system(("sh -c " + Quoted(command)).c_str());
   ConverterResult result;

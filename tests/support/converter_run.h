@@ -20,11 +20,12 @@ struct ConverterResult {
 };
 
 // Copies the binary into `converter_folder` (once) and runs it there, with
-// `arguments` (shell words, quoted by the caller) and `before` (shell
-// commands run first in the same shell, such as a ulimit).
+// `arguments` (shell words, quoted by the caller), `before` (shell commands
+// run first in the same shell, such as a ulimit) and `runner` (words in
+// front of the command, such as a change of user).
 ConverterResult RunConverter(const std::filesystem::path& converter_folder, const std::string& stdin_text,
                              const std::string& locale = "C", const std::string& arguments = "",
-                             const std::string& before = "");
+                             const std::string& before = "", const std::string& runner = "");
 
 // A path as one shell word.
 std::string Quoted(const std::string& text);

@@ -24,7 +24,7 @@ done
 say() { echo "bench: $*" >&2; }
 
 # /usr/bin/time reports each run's wall time and peak memory.
-scripts/setup.sh
+scripts/setup.sh --tests
 if [ ! -x /usr/bin/time ]; then
   say "installing: time"
   if [ "$(id -u)" -eq 0 ]; then

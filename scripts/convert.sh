@@ -1,15 +1,41 @@
 #!/usr/bin/env bash
-# Sets up, builds, and converts a game folder: the one named, or the bundled
-# sample game (whose DATA folder is then put beside the converter). The
-# archive is written beside build/trh2avd, as build/ZOD298.AVD.
+# Sets up, builds, and converts a game.
+#
+#   scripts/convert.sh
+#       converts the bundled sample game into build/sample/ZOD298.AVD (with
+#       the sample's own player data), checks and lists the archive, and
+#       draws its pictures on build/sample/contact-sheet.png.
+#   scripts/convert.sh GAME_FOLDER [trh2avd options...]
+#       converts your game: options as `build/trh2avd --help` shows them,
+#       e.g. --data PLAYER_DATA -o ~/ZOD298.AVD. Without --data the player's
+#       data files are taken from build/DATA.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh >/dev/null
+
 if [ $# -eq 0 ]; then
-  game=sample/game
-  rm -rf build/DATA
-  cp -r sample/DATA build/DATA
-else
-  game="$1"
+  mkdir -p build/sample
+  status=0
+  build/trh2avd --data sample/DATA -o build/sample/ZOD298.AVD sample/game || status=$?
+  [ "$status" -eq 0 ] || exit "$status"
+  build/avdtool verify build/sample/ZOD298.AVD
+  build/avdtool list build/sample/ZOD298.AVD
+  build/avdtool sheet --force -o build/sample/contact-sheet.png build/sample/ZOD298.AVD
+  echo "The contact sheet of its pictures: build/sample/contact-sheet.png" >&2
+  exit 0
 fi
-printf '%s\n' "$(cd "$game" && pwd)" | build/trh2avd
+
+game=$1
+shift
+data_given=no
+for option in "$@"; do
+  case "$option" in --data|--data=*) data_given=yes ;; esac
+done
+if [ "$data_given" = no ]; then
+  if [ -d build/DATA ]; then
+    echo "Using the player's data files of build/DATA (give --data DIR for others)." >&2
+  else
+    echo "No player data folder: build/DATA does not exist (give --data DIR)." >&2
+  fi
+fi
+exec build/trh2avd "$@" "$game"

@@ -4,7 +4,7 @@
 # outside a buffer that the tests provoke with damaged input.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh
+scripts/build.sh --tests
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" >/dev/null

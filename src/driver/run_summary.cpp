@@ -35,10 +35,21 @@ std::string Shown(const std::string& file, const std::string& game_folder) {
   return file;
 }
 
-std::string Megabytes(uint64_t bytes) {
+std::string SizeText(uint64_t bytes) {
   char text[48];
-  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+  if (bytes < 10000) {
+    std::snprintf(text, sizeof text, "%llu bytes", static_cast<unsigned long long>(bytes));
+  } else if (bytes < 1000000) {
+    std::snprintf(text, sizeof text, "%.1f kB", static_cast<double>(bytes) / 1e3);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+  }
   return text;
+}
+
+// "1 data file", "2 data files".
+std::string Count(size_t count, const char* noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 // The message as printed, without its leading stars.
@@ -56,20 +67,19 @@ void WriteSummary(Console& console, const ConversionRun& run, RunOutcome outcome
   std::string text = "\nSummary\n";
   char line[512];
   if (written) {
-    std::snprintf(line, sizeof line, "  archive  %s, %s (%llu bytes)\n", run.Settings().archive_path.c_str(),
-                  Megabytes(totals.archive_size).c_str(), static_cast<unsigned long long>(totals.archive_size));
+    std::snprintf(line, sizeof line, "  archive  %s, %s\n", run.Settings().archive_path.c_str(),
+                  SizeText(totals.archive_size).c_str());
   } else {
     std::snprintf(line, sizeof line, "  archive  not written; %s is as it was\n", run.Settings().archive_path.c_str());
   }
   text += line;
-  std::snprintf(line, sizeof line, "  entries  %zu scenarios, %zu character pictures, %zu CG pictures, %zu data files\n",
-                totals.scenarios, totals.character_pictures, totals.cg_pictures, totals.data_files);
-  text += line;
+  text += "  entries  " + Count(totals.scenarios, "scenario") + ", " + Count(totals.character_pictures, "character picture") +
+          ", " + Count(totals.cg_pictures, "CG picture") + ", " + Count(totals.data_files, "data file") + "\n";
   if (!totals.data_folder_found) {
     text += "  data     no data folder at " + run.Settings().data_folder + ": no data files\n";
   }
-  std::snprintf(line, sizeof line, "  read %s, wrote %s in %s\n", Megabytes(totals.bytes_read).c_str(),
-                Megabytes(totals.archive_size).c_str(), FormatElapsed(totals.elapsed).c_str());
+  std::snprintf(line, sizeof line, "  time     %s; read %s, wrote %s\n", FormatElapsed(totals.elapsed).c_str(),
+                SizeText(totals.bytes_read).c_str(), SizeText(totals.archive_size).c_str());
   text += line;
 
   const auto& records = run.Problems().Records();
@@ -94,8 +104,7 @@ void WriteSummary(Console& console, const ConversionRun& run, RunOutcome outcome
     by_file[record.file][record.kind] += record.count;
   }
 
-  std::snprintf(line, sizeof line, "  problems %zu files left out", left_out.size());
-  text += line;
+  text += "  problems " + Count(left_out.size(), "file") + " left out";
   for (const auto& [kind, count] : by_kind) {
     if (*ProblemNoun(kind) == '\0') continue;
     std::snprintf(line, sizeof line, ", %zu %s", count, ProblemNoun(kind));

@@ -14,12 +14,18 @@ constexpr size_t kSlots = 4;
 constexpr size_t kPathCapacity = 4096;
 std::array<std::array<char, kPathCapacity>, kSlots> registered_paths{};
 volatile sig_atomic_t in_use[kSlots] = {};
+// Whether standard error is a terminal, where a progress line may stand.
+bool errors_to_terminal = false;
 
 void RemoveAndExit(int signal_number) {
   for (size_t i = 0; i < kSlots; ++i) {
     if (in_use[i]) unlink(registered_paths[i].data());
   }
+  static constexpr char kClearLine[] = "\r\x1b[K";
   static constexpr char kMessage[] = "trh2avd: interrupted; the temporary files are removed\n";
+  if (errors_to_terminal) {
+    [[maybe_unused]] const ssize_t cleared = write(STDERR_FILENO, kClearLine, sizeof kClearLine - 1);
+  }
   [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
   _exit(128 + signal_number);
 }
@@ -27,6 +33,7 @@ void RemoveAndExit(int signal_number) {
 }  // namespace
 
 void RemoveTempFilesOnSignals() {
+  errors_to_terminal = isatty(STDERR_FILENO) != 0;
   struct sigaction action {};
   action.sa_handler = RemoveAndExit;
   sigemptyset(&action.sa_mask);

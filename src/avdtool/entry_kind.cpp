@@ -9,11 +9,6 @@
 namespace trh2avd::avdtool {
 namespace {
 
-constexpr size_t kScenarioLengthOffset = 95;
-constexpr size_t kPictureWidthOffset = 12;
-constexpr size_t kPictureHeightOffset = 16;
-constexpr size_t kPictureOpacityOffset = 28;
-
 bool StartsWith(std::span<const uint8_t> data, std::string_view magic) {
   return data.size() >= magic.size() && std::memcmp(data.data(), magic.data(), magic.size()) == 0;
 }
@@ -32,7 +27,7 @@ bool IsScenarioName(std::string_view name) {
 
 EntryKind ClassifyEntry(std::string_view name, std::span<const uint8_t> data) {
   if (IsScenarioName(name) && StartsWith(data, "TPC32")) return EntryKind::kScenario;
-  if (StartsWith(data, "PDT10")) return EntryKind::kPicture;
+  if (StartsWith(data, kPdt10Signature)) return EntryKind::kPicture;
   return EntryKind::kData;
 }
 
@@ -42,12 +37,12 @@ std::string ReadPictureInfo(std::span<const uint8_t> data, PictureInfo& info) {
     return "picture of " + std::to_string(data.size()) + " bytes is shorter than its " +
            std::to_string(kPdt10HeaderSize) + "-byte header";
   }
-  info.FullWidth = GetU32LE(data, kPictureWidthOffset);
-  info.FullHeight = GetU32LE(data, kPictureHeightOffset);
+  info.FullWidth = GetU32LE(data, kPdt10WidthOffset);
+  info.FullHeight = GetU32LE(data, kPdt10HeightOffset);
   info.HalfWidth = info.FullWidth / 2;
   info.HalfHeight = info.FullHeight / 2;
   info.Count = info.HalfWidth * info.HalfHeight;  // below 2^62: no overflow
-  const uint32_t opacity_field = GetU32LE(data, kPictureOpacityOffset);
+  const uint32_t opacity_field = GetU32LE(data, kPdt10AlphaOffsetField);
   const std::string size_text = std::to_string(info.FullWidth) + "x" + std::to_string(info.FullHeight);
   if (opacity_field != 0 && opacity_field != 2 * info.Count) {
     info.ExpectedSize = kPdt10HeaderSize + 2 * info.Count;

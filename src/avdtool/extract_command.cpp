@@ -11,16 +11,9 @@ namespace trh2avd::avdtool {
 
 int RunExtract(const ExtractOptions& options, std::ostream& err) {
   LoadedArchive archive;
-  std::string error;
-  if (!LoadArchive(options.ArchivePath, archive, error)) {
-    err << "avdtool: " << error << "\n";
-    return 1;
-  }
   int status = 0;
-  if (!archive.DirectoryFault.empty()) {
-    err << "avdtool: " << options.ArchivePath << ": " << archive.DirectoryFault << "\n";
-    status = 1;
-  }
+  if (!LoadArchiveForCommand(options.ArchivePath, archive, err, status)) return status;
+  std::string error;
   std::vector<size_t> chosen;
   if (options.Names.empty()) {
     for (size_t i = 0; i < archive.EntryCount(); ++i) chosen.push_back(i);

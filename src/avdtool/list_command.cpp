@@ -44,22 +44,19 @@ std::string KindText(const std::string& name, const std::vector<uint8_t>& data) 
 
 int RunList(const std::string& archive_path, std::ostream& out, std::ostream& err) {
   LoadedArchive archive;
-  std::string error;
-  if (!LoadArchive(archive_path, archive, error)) {
-    err << "avdtool: " << error << "\n";
-    return 1;
-  }
   int status = 0;
+  if (!LoadArchiveForCommand(archive_path, archive, err, status)) return status;
+  std::string error;
   const ArchiveHeader& header = archive.Index.Header;
   out << "archive    " << archive_path << " (" << archive.File.size() << " bytes)\n";
-  out << "signature  " << EscapedEntryName(std::string(header.begin(), header.begin() + 8).c_str()) << "\n";
-  out << Format("u16 at 8   %u\nu16 at 10  %u\nentries    %u\nu16 at 14  %u\nu16 at 16  %u\n", GetU16LE(header, 8),
-                GetU16LE(header, 10), GetU16LE(header, 12), GetU16LE(header, 14), GetU16LE(header, 16));
-  out << "title      " << Cp932ToUtf8(std::span<const uint8_t>(header).subspan(32)) << "\n\n";
-  if (!archive.DirectoryFault.empty()) {
-    err << "avdtool: " << archive_path << ": " << archive.DirectoryFault << "\n";
-    status = 1;
+  out << "signature  "
+      << EscapedEntryName(std::string(header.begin() + kProductIdOffset, header.begin() + kProductIdOffset + 8).c_str())
+      << "\n";
+  for (const FixedHeaderWord& word : kFixedHeaderWords) {
+    out << Format("u16 at %-3zu %u\n", word.offset, GetU16LE(header, word.offset));
   }
+  out << Format("entries    %u\n", GetU16LE(header, kEntryCountOffset));
+  out << "title      " << Cp932ToUtf8(std::span<const uint8_t>(header).subspan(kGameTitleOffset)) << "\n\n";
 
   out << Format("%-22s %-44s %10s %10s %10s %7s\n", "name", "kind", "offset", "packed", "unpacked", "ratio");
   uint64_t packed_total = 0, unpacked_total = 0;

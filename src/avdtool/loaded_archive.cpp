@@ -14,6 +14,20 @@ std::vector<size_t> LoadedArchive::Find(std::string_view name) const {
   return found;
 }
 
+bool LoadArchiveForCommand(const std::string& path, LoadedArchive& archive, std::ostream& err, int& status) {
+  std::string error;
+  if (!LoadArchive(path, archive, error)) {
+    err << "avdtool: " << error << "\n";
+    status = 1;
+    return false;
+  }
+  if (!archive.DirectoryFault.empty()) {
+    err << "avdtool: " << path << ": " << archive.DirectoryFault << "\n";
+    status = 1;
+  }
+  return true;
+}
+
 bool LoadArchive(const std::string& path, LoadedArchive& archive, std::string& error) {
   archive = {};
   archive.Path = path;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,5 +34,10 @@ struct LoadedArchive {
 // Reads the file and its directory. False, with the reason in `error`, when
 // the file cannot be read or is shorter than the archive header.
 bool LoadArchive(const std::string& path, LoadedArchive& archive, std::string& error);
+
+// LoadArchive for a command that goes on with what the file holds: a file
+// it cannot read gives false; a directory that is not whole is told on
+// `err` and sets `status` to 1.
+bool LoadArchiveForCommand(const std::string& path, LoadedArchive& archive, std::ostream& err, int& status);
 
 }  // namespace trh2avd::avdtool

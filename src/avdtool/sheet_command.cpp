@@ -160,16 +160,9 @@ bool WriteSheet(const LoadedArchive& archive, const std::vector<Band>& bands, st
 
 int RunSheet(const SheetOptions& options, std::ostream& err) {
   LoadedArchive archive;
-  std::string error;
-  if (!LoadArchive(options.ArchivePath, archive, error)) {
-    err << "avdtool: " << error << "\n";
-    return 1;
-  }
   int status = 0;
-  if (!archive.DirectoryFault.empty()) {
-    err << "avdtool: " << options.ArchivePath << ": " << archive.DirectoryFault << "\n";
-    status = 1;
-  }
+  if (!LoadArchiveForCommand(options.ArchivePath, archive, err, status)) return status;
+  std::string error;
   const std::vector<Band> bands = LayOut(archive, err, status);
   if (bands.empty()) {
     err << "avdtool: " << options.ArchivePath << ": no picture to show\n";

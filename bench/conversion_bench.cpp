@@ -63,7 +63,7 @@ void BM_DecodeCodedPicture(benchmark::State& state) {
   Picture picture;
   for (auto _ : state) {
     DecodeMoeData(CodedPictureFile(), picture);
-    benchmark::DoNotOptimize(picture.Pixels.data());
+    benchmark::DoNotOptimize(picture.pixels.data());
   }
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }

@@ -44,18 +44,18 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> packed;
   uint64_t unpacked_total = 0, packed_total = 0;
   const auto start = std::chrono::steady_clock::now();
-  for (size_t i = 0; i < contents.Data.size(); ++i) {
+  for (size_t i = 0; i < contents.data.size(); ++i) {
     size_t packed_size = 0;
-    if (compressor.Compress(contents.Data[i], packed, packed_size) != 0) {
-      std::fprintf(stderr, "%s: compressing %s failed\n", argv[0], contents.Names[i].c_str());
+    if (compressor.Compress(contents.data[i], packed, packed_size) != 0) {
+      std::fprintf(stderr, "%s: compressing %s failed\n", argv[0], contents.names[i].c_str());
       return 1;
     }
-    unpacked_total += contents.Data[i].size();
+    unpacked_total += contents.data[i].size();
     packed_total += packed_size;
   }
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
 
-  std::fprintf(stderr, "%zu entries, %.2f MB -> %.2f MB\n", contents.Data.size(), unpacked_total / 1e6,
+  std::fprintf(stderr, "%zu entries, %.2f MB -> %.2f MB\n", contents.data.size(), unpacked_total / 1e6,
                packed_total / 1e6);
   std::printf("%.2f\n", seconds.count());
   return 0;

@@ -39,20 +39,20 @@ bool ReadArchiveIndex(std::span<const uint8_t> file, ArchiveIndex& index, std::s
             std::to_string(kArchiveHeaderSize) + "-byte header";
     return false;
   }
-  std::copy(file.begin(), file.begin() + kArchiveHeaderSize, index.Header.begin());
-  index.DeclaredCount = GetU16LE(file, kEntryCountOffset);
+  std::copy(file.begin(), file.begin() + kArchiveHeaderSize, index.header.begin());
+  index.declared_count = GetU16LE(file, kEntryCountOffset);
   const size_t whole_records = (file.size() - kArchiveHeaderSize) / kArchiveDirEntrySize;
-  const size_t readable = std::min(index.DeclaredCount, whole_records);
-  index.Directory.reserve(readable);
-  index.Names.reserve(readable);
+  const size_t readable = std::min(index.declared_count, whole_records);
+  index.directory.reserve(readable);
+  index.names.reserve(readable);
   for (size_t i = 0; i < readable; ++i) {
     const ArchiveDirEntry entry = ReadDirEntry(file.subspan(ArchiveIndex::RecordOffset(i), kArchiveDirEntrySize));
     const auto terminator = std::find(entry.Name.begin(), entry.Name.end(), uint8_t{0});
-    index.Names.emplace_back(entry.Name.begin(), terminator);
-    index.Directory.push_back(entry);
+    index.names.emplace_back(entry.Name.begin(), terminator);
+    index.directory.push_back(entry);
   }
-  if (readable < index.DeclaredCount) {
-    error = "the directory of " + std::to_string(index.DeclaredCount) + " records ends at " +
+  if (readable < index.declared_count) {
+    error = "the directory of " + std::to_string(index.declared_count) + " records ends at " +
             Hex(index.DataStart()) + ", past the end of the file (" + std::to_string(file.size()) + " bytes)";
     return false;
   }
@@ -60,12 +60,12 @@ bool ReadArchiveIndex(std::span<const uint8_t> file, ArchiveIndex& index, std::s
 }
 
 std::string EntryLabel(const ArchiveIndex& index, size_t entry) {
-  return "entry " + std::to_string(entry) + " \"" + EscapedEntryName(index.Names[entry]) + "\" (record at " +
+  return "entry " + std::to_string(entry) + " \"" + EscapedEntryName(index.names[entry]) + "\" (record at " +
          Hex(ArchiveIndex::RecordOffset(entry)) + ")";
 }
 
 std::string CheckEntryExtent(const ArchiveIndex& index, size_t entry, uint64_t file_size) {
-  const ArchiveDirEntry& record = index.Directory[entry];
+  const ArchiveDirEntry& record = index.directory[entry];
   const uint64_t end = uint64_t{record.DataOffset} + record.PackedSize;
   if (end > file_size) {
     return EntryLabel(index, entry) + ": data at " + Hex(record.DataOffset) + " of " +
@@ -84,7 +84,7 @@ bool RestoreEntry(std::span<const uint8_t> file, const ArchiveIndex& index, size
                   std::vector<uint8_t>& data, std::string& error) {
   error = CheckEntryExtent(index, entry, file.size());
   if (!error.empty()) return false;
-  const ArchiveDirEntry& record = index.Directory[entry];
+  const ArchiveDirEntry& record = index.directory[entry];
   if (!Lzo1xDecompress(file.subspan(record.DataOffset, record.PackedSize), record.UnpackedSize, data)) {
     error = EntryLabel(index, entry) + ": data at " + Hex(record.DataOffset) + " of " +
             std::to_string(record.PackedSize) + " bytes does not decompress to its " +
@@ -98,17 +98,17 @@ bool ReadArchive(const std::vector<uint8_t>& file, ArchiveContents& contents, st
   contents = {};
   ArchiveIndex index;
   if (!ReadArchiveIndex(file, index, error)) return false;
-  contents.Header = index.Header;
-  for (size_t i = 0; i < index.Directory.size(); ++i) {
-    if (index.Directory[i].Name[kArchiveNameField - 1] != 0) {
+  contents.header = index.header;
+  for (size_t i = 0; i < index.directory.size(); ++i) {
+    if (index.directory[i].Name[kArchiveNameField - 1] != 0) {
       error = EntryLabel(index, i) + ": the name is not terminated";
       return false;
     }
     std::vector<uint8_t> data;
     if (!RestoreEntry(file, index, i, data, error)) return false;
-    contents.Directory.push_back(index.Directory[i]);
-    contents.Names.push_back(index.Names[i]);
-    contents.Data.push_back(std::move(data));
+    contents.directory.push_back(index.directory[i]);
+    contents.names.push_back(index.names[i]);
+    contents.data.push_back(std::move(data));
   }
   return true;
 }

@@ -19,14 +19,14 @@ namespace trh2avd {
 
 // Header and directory of an archive, as far as the file holds them.
 struct ArchiveIndex {
-  ArchiveHeader Header{};
-  size_t DeclaredCount = 0;                // the header's EntryCount
-  std::vector<ArchiveDirEntry> Directory;  // the records lying wholly in the file
-  std::vector<std::string> Names;          // up to the terminator, or all 16 bytes
+  ArchiveHeader header{};
+  size_t declared_count = 0;                // the header's EntryCount
+  std::vector<ArchiveDirEntry> directory;  // the records lying wholly in the file
+  std::vector<std::string> names;          // up to the terminator, or all 16 bytes
 
   static uint64_t RecordOffset(size_t index) { return kArchiveHeaderSize + uint64_t{index} * kArchiveDirEntrySize; }
   // Where the data begins when the directory is as long as declared.
-  uint64_t DataStart() const { return RecordOffset(DeclaredCount); }
+  uint64_t DataStart() const { return RecordOffset(declared_count); }
 };
 
 // Reads the header and the directory records. False, with the reason in
@@ -53,10 +53,10 @@ bool RestoreEntry(std::span<const uint8_t> file, const ArchiveIndex& index, size
                   std::vector<uint8_t>& data, std::string& error);
 
 struct ArchiveContents {
-  ArchiveHeader Header{};
-  std::vector<ArchiveDirEntry> Directory;
-  std::vector<std::string> Names;                 // directory order
-  std::vector<std::vector<uint8_t>> Data;         // restored, directory order
+  ArchiveHeader header{};
+  std::vector<ArchiveDirEntry> directory;
+  std::vector<std::string> names;                 // directory order
+  std::vector<std::vector<uint8_t>> data;         // restored, directory order
 };
 
 // Parses the bytes of a whole archive, checking every offset and size

@@ -39,22 +39,22 @@ std::string ReadPictureInfo(std::span<const uint8_t> data, PictureInfo& info) {
   }
   info.FullWidth = GetU32LE(data, kPdt10WidthOffset);
   info.FullHeight = GetU32LE(data, kPdt10HeightOffset);
-  info.HalfWidth = info.FullWidth / 2;
-  info.HalfHeight = info.FullHeight / 2;
-  info.Count = info.HalfWidth * info.HalfHeight;  // below 2^62: no overflow
+  info.half_width = info.FullWidth / 2;
+  info.half_height = info.FullHeight / 2;
+  info.count = info.half_width * info.half_height;  // below 2^62: no overflow
   const uint32_t opacity_field = GetU32LE(data, kPdt10AlphaOffsetField);
   const std::string size_text = std::to_string(info.FullWidth) + "x" + std::to_string(info.FullHeight);
-  if (opacity_field != 0 && opacity_field != 2 * info.Count) {
-    info.ExpectedSize = kPdt10HeaderSize + 2 * info.Count;
+  if (opacity_field != 0 && opacity_field != 2 * info.count) {
+    info.expected_size = kPdt10HeaderSize + 2 * info.count;
     return "picture header of " + size_text + " has opacity field " + std::to_string(opacity_field) +
-           ", neither 0 nor " + std::to_string(2 * info.Count) + " (2 x " + std::to_string(info.Count) + " values)";
+           ", neither 0 nor " + std::to_string(2 * info.count) + " (2 x " + std::to_string(info.count) + " values)";
   }
   // With no values both readings agree; such a picture has no opacity plane.
-  info.HasOpacity = opacity_field != 0;
-  info.ExpectedSize = kPdt10HeaderSize + (info.HasOpacity ? 3 : 2) * info.Count;
-  if (info.ExpectedSize != data.size()) {
-    return "picture header says " + size_text + (info.HasOpacity ? " with" : " without") +
-           " opacity plane, " + std::to_string(info.ExpectedSize) + " bytes, but the entry holds " +
+  info.has_opacity = opacity_field != 0;
+  info.expected_size = kPdt10HeaderSize + (info.has_opacity ? 3 : 2) * info.count;
+  if (info.expected_size != data.size()) {
+    return "picture header says " + size_text + (info.has_opacity ? " with" : " without") +
+           " opacity plane, " + std::to_string(info.expected_size) + " bytes, but the entry holds " +
            std::to_string(data.size());
   }
   return {};

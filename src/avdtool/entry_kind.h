@@ -18,11 +18,11 @@ EntryKind ClassifyEntry(std::string_view name, std::span<const uint8_t> data);
 struct PictureInfo {
   uint32_t FullWidth = 0;
   uint32_t FullHeight = 0;
-  uint64_t HalfWidth = 0;
-  uint64_t HalfHeight = 0;
-  uint64_t Count = 0;  // values per plane
-  bool HasOpacity = false;
-  uint64_t ExpectedSize = 0;  // header and planes
+  uint64_t half_width = 0;
+  uint64_t half_height = 0;
+  uint64_t count = 0;  // values per plane
+  bool has_opacity = false;
+  uint64_t expected_size = 0;  // header and planes
 };
 
 // Reads the header of a picture entry and checks it against the entry's

@@ -12,13 +12,13 @@ namespace trh2avd::avdtool {
 int RunExtract(const ExtractOptions& options, std::ostream& err) {
   LoadedArchive archive;
   int status = 0;
-  if (!LoadArchiveForCommand(options.ArchivePath, archive, err, status)) return status;
+  if (!LoadArchiveForCommand(options.archive_path, archive, err, status)) return status;
   std::string error;
   std::vector<size_t> chosen;
-  if (options.Names.empty()) {
+  if (options.names.empty()) {
     for (size_t i = 0; i < archive.EntryCount(); ++i) chosen.push_back(i);
   }
-  for (const std::string& name : options.Names) {
+  for (const std::string& name : options.names) {
     const std::vector<size_t> found = archive.Find(name);
     if (found.empty()) {
       err << "avdtool: no entry named \"" << EscapedEntryName(name) << "\"\n";
@@ -28,9 +28,9 @@ int RunExtract(const ExtractOptions& options, std::ostream& err) {
   }
 
   std::error_code code;
-  std::filesystem::create_directories(options.OutputFolder, code);
+  std::filesystem::create_directories(options.output_folder, code);
   if (code) {
-    err << "avdtool: " << options.OutputFolder << ": cannot create the folder: " << code.message() << "\n";
+    err << "avdtool: " << options.output_folder << ": cannot create the folder: " << code.message() << "\n";
     return 1;
   }
   std::set<std::string> written;
@@ -43,12 +43,12 @@ int RunExtract(const ExtractOptions& options, std::ostream& err) {
       status = 1;
       continue;
     }
-    const std::string base = SafeFileName(archive.Index.Names[i]);
+    const std::string base = SafeFileName(archive.index.names[i]);
     std::string file_name = base;
     for (int copy = 2; written.count(file_name) != 0; ++copy) file_name = base + "~" + std::to_string(copy);
     written.insert(file_name);
-    const std::string path = (std::filesystem::path(options.OutputFolder) / file_name).string();
-    if (!WriteOutputFile(path, data, options.Force, error)) {
+    const std::string path = (std::filesystem::path(options.output_folder) / file_name).string();
+    if (!WriteOutputFile(path, data, options.force, error)) {
       err << "avdtool: " << error << "\n";
       status = 1;
       continue;

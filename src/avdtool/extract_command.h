@@ -8,10 +8,10 @@
 namespace trh2avd::avdtool {
 
 struct ExtractOptions {
-  std::string ArchivePath;
-  std::vector<std::string> Names;  // all entries when empty
-  std::string OutputFolder = ".";
-  bool Force = false;
+  std::string archive_path;
+  std::vector<std::string> names;  // all entries when empty
+  std::string output_folder = ".";
+  bool force = false;
 };
 
 // Writes each chosen entry under its SafeFileName in the output folder (a

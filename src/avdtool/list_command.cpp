@@ -29,10 +29,10 @@ std::string KindText(const std::string& name, const std::vector<uint8_t>& data) 
       PictureInfo info;
       const bool consistent = ReadPictureInfo(data, info).empty();
       std::string text = Format("picture %ux%u (holds %llux%llu)", info.FullWidth, info.FullHeight,
-                                static_cast<unsigned long long>(info.HalfWidth),
-                                static_cast<unsigned long long>(info.HalfHeight));
+                                static_cast<unsigned long long>(info.half_width),
+                                static_cast<unsigned long long>(info.half_height));
       if (!consistent) return text + " bad header";
-      return text + (info.HasOpacity ? " opacity" : " opaque");
+      return text + (info.has_opacity ? " opacity" : " opaque");
     }
     case EntryKind::kData:
       break;
@@ -47,8 +47,8 @@ int RunList(const std::string& archive_path, std::ostream& out, std::ostream& er
   int status = 0;
   if (!LoadArchiveForCommand(archive_path, archive, err, status)) return status;
   std::string error;
-  const ArchiveHeader& header = archive.Index.Header;
-  out << "archive    " << archive_path << " (" << archive.File.size() << " bytes)\n";
+  const ArchiveHeader& header = archive.index.header;
+  out << "archive    " << archive_path << " (" << archive.file.size() << " bytes)\n";
   out << "signature  "
       << EscapedEntryName(std::string(header.begin() + kProductIdOffset, header.begin() + kProductIdOffset + 8).c_str())
       << "\n";
@@ -62,16 +62,16 @@ int RunList(const std::string& archive_path, std::ostream& out, std::ostream& er
   uint64_t packed_total = 0, unpacked_total = 0;
   std::vector<uint8_t> data;
   for (size_t i = 0; i < archive.EntryCount(); ++i) {
-    const ArchiveDirEntry& record = archive.Index.Directory[i];
+    const ArchiveDirEntry& record = archive.index.directory[i];
     std::string kind;
     if (archive.Restore(i, data, error)) {
-      kind = KindText(archive.Index.Names[i], data);
+      kind = KindText(archive.index.names[i], data);
     } else {
       kind = "unreadable";
       err << "avdtool: " << error << "\n";
       status = 1;
     }
-    out << Format("%-22s %-44s %#10x %10u %10u %7s\n", EscapedEntryName(archive.Index.Names[i]).c_str(), kind.c_str(),
+    out << Format("%-22s %-44s %#10x %10u %10u %7s\n", EscapedEntryName(archive.index.names[i]).c_str(), kind.c_str(),
                   record.DataOffset, record.PackedSize, record.UnpackedSize,
                   Ratio(record.PackedSize, record.UnpackedSize).c_str());
     packed_total += record.PackedSize;

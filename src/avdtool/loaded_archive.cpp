@@ -8,8 +8,8 @@ namespace trh2avd::avdtool {
 std::vector<size_t> LoadedArchive::Find(std::string_view name) const {
   const std::string wanted = StrUpperCopy(name);
   std::vector<size_t> found;
-  for (size_t i = 0; i < Index.Names.size(); ++i) {
-    if (Index.Names[i] == wanted) found.push_back(i);
+  for (size_t i = 0; i < index.names.size(); ++i) {
+    if (index.names[i] == wanted) found.push_back(i);
   }
   return found;
 }
@@ -21,8 +21,8 @@ bool LoadArchiveForCommand(const std::string& path, LoadedArchive& archive, std:
     status = 1;
     return false;
   }
-  if (!archive.DirectoryFault.empty()) {
-    err << "avdtool: " << path << ": " << archive.DirectoryFault << "\n";
+  if (!archive.directory_fault.empty()) {
+    err << "avdtool: " << path << ": " << archive.directory_fault << "\n";
     status = 1;
   }
   return true;
@@ -30,8 +30,8 @@ bool LoadArchiveForCommand(const std::string& path, LoadedArchive& archive, std:
 
 bool LoadArchive(const std::string& path, LoadedArchive& archive, std::string& error) {
   archive = {};
-  archive.Path = path;
-  switch (ReadWholeFile(path, archive.File)) {
+  archive.path = path;
+  switch (ReadWholeFile(path, archive.file)) {
     case ReadStatus::kOk:
       break;
     case ReadStatus::kCannotOpen:
@@ -48,12 +48,12 @@ bool LoadArchive(const std::string& path, LoadedArchive& archive, std::string& e
       return false;
   }
   std::string fault;
-  if (!ReadArchiveIndex(archive.File, archive.Index, fault)) {
-    if (archive.File.size() < kArchiveHeaderSize) {
+  if (!ReadArchiveIndex(archive.file, archive.index, fault)) {
+    if (archive.file.size() < kArchiveHeaderSize) {
       error = path + ": " + fault;
       return false;
     }
-    archive.DirectoryFault = fault;
+    archive.directory_fault = fault;
   }
   return true;
 }

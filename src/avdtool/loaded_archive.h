@@ -15,17 +15,17 @@
 namespace trh2avd::avdtool {
 
 struct LoadedArchive {
-  std::string Path;
-  std::vector<uint8_t> File;
-  ArchiveIndex Index;
+  std::string path;
+  std::vector<uint8_t> file;
+  ArchiveIndex index;
   // Why the directory is not whole (the file is shorter than it declares);
   // empty when it is. The records that lie in the file are read all the same.
-  std::string DirectoryFault;
+  std::string directory_fault;
 
-  std::span<const uint8_t> Bytes() const { return File; }
-  size_t EntryCount() const { return Index.Directory.size(); }
+  std::span<const uint8_t> Bytes() const { return file; }
+  size_t EntryCount() const { return index.directory.size(); }
   bool Restore(size_t entry, std::vector<uint8_t>& data, std::string& error) const {
-    return RestoreEntry(File, Index, entry, data, error);
+    return RestoreEntry(file, index, entry, data, error);
   }
   // The entries stored under `name` (compared with ASCII letters upper-cased).
   std::vector<size_t> Find(std::string_view name) const;

@@ -30,25 +30,25 @@ int main(int argc, char** argv) {
   ExtractOptions extract_options;
   CLI::App* extract = app.add_subcommand(
       "extract", "Writes entries as files. Bytes of a name that could leave the folder become %XX.");
-  extract->add_option("ARCHIVE", extract_options.ArchivePath, "The archive")->required();
-  extract->add_option("NAME", extract_options.Names, "Entries to extract (default: all)");
-  extract->add_option("-o,--output", extract_options.OutputFolder, "Output folder (default: .)");
-  extract->add_flag("-f,--force", extract_options.Force, "Overwrite existing files");
+  extract->add_option("ARCHIVE", extract_options.archive_path, "The archive")->required();
+  extract->add_option("NAME", extract_options.names, "Entries to extract (default: all)");
+  extract->add_option("-o,--output", extract_options.output_folder, "Output folder (default: .)");
+  extract->add_flag("-f,--force", extract_options.force, "Overwrite existing files");
   extract->callback([&] { status = RunExtract(extract_options, std::cerr); });
 
   PngOptions png_options;
   CLI::App* png = app.add_subcommand("png", "One picture entry as an RGBA PNG of the half size it holds.");
-  png->add_option("ARCHIVE", png_options.ArchivePath, "The archive")->required();
-  png->add_option("NAME", png_options.EntryName, "The picture entry, e.g. BG_01.PDT")->required();
-  png->add_option("-o,--output", png_options.OutputPath, "Output file (default: the name with .png)");
-  png->add_flag("-f,--force", png_options.Force, "Overwrite an existing file");
+  png->add_option("ARCHIVE", png_options.archive_path, "The archive")->required();
+  png->add_option("NAME", png_options.entry_name, "The picture entry, e.g. BG_01.PDT")->required();
+  png->add_option("-o,--output", png_options.output_path, "Output file (default: the name with .png)");
+  png->add_flag("-f,--force", png_options.force, "Overwrite an existing file");
   png->callback([&] { status = RunPng(png_options, std::cerr); });
 
   SheetOptions sheet_options;
   CLI::App* sheet = app.add_subcommand("sheet", "Every picture on one contact sheet with its name.");
-  sheet->add_option("ARCHIVE", sheet_options.ArchivePath, "The archive")->required();
-  sheet->add_option("-o,--output", sheet_options.OutputPath, "Output file (default: sheet.png)");
-  sheet->add_flag("-f,--force", sheet_options.Force, "Overwrite an existing file");
+  sheet->add_option("ARCHIVE", sheet_options.archive_path, "The archive")->required();
+  sheet->add_option("-o,--output", sheet_options.output_path, "Output file (default: sheet.png)");
+  sheet->add_flag("-f,--force", sheet_options.force, "Overwrite an existing file");
   sheet->callback([&] { status = RunSheet(sheet_options, std::cerr); });
 
   CLI11_PARSE(app, argc, argv);

@@ -6,12 +6,12 @@
 namespace trh2avd::avdtool {
 
 void DecodePictureRow(std::span<const uint8_t> entry, const PictureInfo& info, uint64_t y, std::span<uint8_t> rgba) {
-  const uint64_t first = y * info.HalfWidth;
-  const uint64_t opacity_plane = kPdt10HeaderSize + 2 * info.Count;
-  for (uint64_t x = 0; x < info.HalfWidth; ++x) {
+  const uint64_t first = y * info.half_width;
+  const uint64_t opacity_plane = kPdt10HeaderSize + 2 * info.count;
+  for (uint64_t x = 0; x < info.half_width; ++x) {
     const uint64_t value = first + x;
     const uint16_t colour = GetU16LE(entry, kPdt10HeaderSize + 2 * value);
-    const uint32_t opacity = info.HasOpacity ? entry[opacity_plane + value] : 255;
+    const uint32_t opacity = info.has_opacity ? entry[opacity_plane + value] : 255;
     uint8_t* pixel = rgba.data() + 4 * x;
     pixel[0] = Unweight(Expand5(colour >> 11), opacity);
     pixel[1] = Unweight(Expand6((colour >> 5) & 63), opacity);

@@ -28,10 +28,10 @@ bool WritePicturePng(const std::vector<uint8_t>& entry, const PictureInfo& info,
   bool ok = false;
   {
     PngRowWriter writer;
-    std::vector<uint8_t> row(4 * info.HalfWidth);
-    ok = writer.Begin(file, static_cast<uint32_t>(info.HalfWidth), static_cast<uint32_t>(info.HalfHeight), true,
+    std::vector<uint8_t> row(4 * info.half_width);
+    ok = writer.Begin(file, static_cast<uint32_t>(info.half_width), static_cast<uint32_t>(info.half_height), true,
                       error);
-    for (uint64_t y = 0; ok && y < info.HalfHeight; ++y) {
+    for (uint64_t y = 0; ok && y < info.half_height; ++y) {
       DecodePictureRow(entry, info, y, row);
       ok = writer.WriteRow(row.data(), error);
     }
@@ -53,14 +53,14 @@ bool WritePicturePng(const std::vector<uint8_t>& entry, const PictureInfo& info,
 int RunPng(const PngOptions& options, std::ostream& err) {
   LoadedArchive archive;
   std::string error;
-  if (!LoadArchive(options.ArchivePath, archive, error)) {
+  if (!LoadArchive(options.archive_path, archive, error)) {
     err << "avdtool: " << error << "\n";
     return 1;
   }
-  const std::vector<size_t> found = archive.Find(options.EntryName);
+  const std::vector<size_t> found = archive.Find(options.entry_name);
   if (found.empty()) {
-    err << "avdtool: no entry named \"" << EscapedEntryName(options.EntryName) << "\""
-        << (archive.DirectoryFault.empty() ? "" : " in the part of the directory the file holds") << "\n";
+    err << "avdtool: no entry named \"" << EscapedEntryName(options.entry_name) << "\""
+        << (archive.directory_fault.empty() ? "" : " in the part of the directory the file holds") << "\n";
     return 1;
   }
   const size_t entry = found.front();
@@ -69,8 +69,8 @@ int RunPng(const PngOptions& options, std::ostream& err) {
     err << "avdtool: " << error << "\n";
     return 1;
   }
-  const std::string label = EntryLabel(archive.Index, entry);
-  if (ClassifyEntry(archive.Index.Names[entry], data) != EntryKind::kPicture) {
+  const std::string label = EntryLabel(archive.index, entry);
+  if (ClassifyEntry(archive.index.names[entry], data) != EntryKind::kPicture) {
     err << "avdtool: " << label << " is not a picture\n";
     return 1;
   }
@@ -80,20 +80,20 @@ int RunPng(const PngOptions& options, std::ostream& err) {
     err << "avdtool: " << label << ": " << fault << "\n";
     return 1;
   }
-  if (info.Count == 0) {
+  if (info.count == 0) {
     err << "avdtool: " << label << ": the picture holds no pixels\n";
     return 1;
   }
-  if (info.HalfWidth > kMaxPngSide || info.HalfHeight > kMaxPngSide) {
-    err << "avdtool: " << label << ": " << info.HalfWidth << "x" << info.HalfHeight << " is too large for a PNG\n";
+  if (info.half_width > kMaxPngSide || info.half_height > kMaxPngSide) {
+    err << "avdtool: " << label << ": " << info.half_width << "x" << info.half_height << " is too large for a PNG\n";
     return 1;
   }
-  const std::string path = options.OutputPath.empty() ? DefaultOutputPath(archive.Index.Names[entry]) : options.OutputPath;
-  if (!WritePicturePng(data, info, path, options.Force, error)) {
+  const std::string path = options.output_path.empty() ? DefaultOutputPath(archive.index.names[entry]) : options.output_path;
+  if (!WritePicturePng(data, info, path, options.force, error)) {
     err << "avdtool: " << error << "\n";
     return 1;
   }
-  err << path << " (" << info.HalfWidth << "x" << info.HalfHeight << ")\n";
+  err << path << " (" << info.half_width << "x" << info.half_height << ")\n";
   return 0;
 }
 

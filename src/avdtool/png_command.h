@@ -7,10 +7,10 @@
 namespace trh2avd::avdtool {
 
 struct PngOptions {
-  std::string ArchivePath;
-  std::string EntryName;
-  std::string OutputPath;  // empty: the entry's name, its extension replaced by ".png"
-  bool Force = false;
+  std::string archive_path;
+  std::string entry_name;
+  std::string output_path;  // empty: the entry's name, its extension replaced by ".png"
+  bool force = false;
 };
 
 // Returns 0, or 1 with the reason on `err`.

@@ -47,10 +47,10 @@ class SheetPainter {
 
   void Picture(const std::vector<uint8_t>& entry, const Tile& tile) {
     std::vector<uint8_t>& row = rgba_row_;
-    row.resize(4 * tile.Info.HalfWidth);
-    for (uint64_t y = 0; y < tile.Info.HalfHeight; ++y) {
+    row.resize(4 * tile.Info.half_width);
+    for (uint64_t y = 0; y < tile.Info.half_height; ++y) {
       DecodePictureRow(entry, tile.Info, y, row);
-      for (uint64_t x = 0; x < tile.Info.HalfWidth; ++x) {
+      for (uint64_t x = 0; x < tile.Info.half_width; ++x) {
         const bool light = ((x / kCheckerSquare) + (y / kCheckerSquare)) % 2 == 0;
         const uint32_t under = light ? kCheckerLight : kCheckerDark;
         const uint8_t* source = row.data() + 4 * x;
@@ -61,7 +61,7 @@ class SheetPainter {
   }
 
   void Label(const std::string& name, const Tile& tile) {
-    const uint64_t top = kPadding + tile.Info.HalfHeight + kLabelGap;
+    const uint64_t top = kPadding + tile.Info.half_height + kLabelGap;
     for (size_t i = 0; i < name.size(); ++i) {
       const uint8_t* glyph = GlyphRows(static_cast<uint8_t>(name[i]));
       for (uint64_t gy = 0; gy < kLabelHeight; ++gy) {
@@ -100,23 +100,23 @@ std::vector<Band> LayOut(const LoadedArchive& archive, std::ostream& err, int& s
       status = 1;
       continue;
     }
-    if (ClassifyEntry(archive.Index.Names[i], data) != EntryKind::kPicture) continue;
+    if (ClassifyEntry(archive.index.names[i], data) != EntryKind::kPicture) continue;
     Tile tile{i, {}, 0, 0};
     const std::string fault = ReadPictureInfo(data, tile.Info);
     if (!fault.empty()) {
-      err << "avdtool: " << EntryLabel(archive.Index, i) << ": " << fault << ", left off the sheet\n";
+      err << "avdtool: " << EntryLabel(archive.index, i) << ": " << fault << ", left off the sheet\n";
       status = 1;
       continue;
     }
-    if (tile.Info.HalfWidth > kMaxPictureSide || tile.Info.HalfHeight > kMaxPictureSide) {
-      err << "avdtool: " << EntryLabel(archive.Index, i) << ": " << tile.Info.HalfWidth << "x"
-          << tile.Info.HalfHeight << " is too large for the sheet (avdtool png shows it), left off the sheet\n";
+    if (tile.Info.half_width > kMaxPictureSide || tile.Info.half_height > kMaxPictureSide) {
+      err << "avdtool: " << EntryLabel(archive.index, i) << ": " << tile.Info.half_width << "x"
+          << tile.Info.half_height << " is too large for the sheet (avdtool png shows it), left off the sheet\n";
       status = 1;
       continue;
     }
-    const uint64_t label_width = archive.Index.Names[i].size() * kCellWidth;
-    tile.Width = std::max(tile.Info.HalfWidth, label_width) + 2 * kPadding;
-    tile.Height = kPadding + tile.Info.HalfHeight + kLabelGap + kLabelHeight + kPadding;
+    const uint64_t label_width = archive.index.names[i].size() * kCellWidth;
+    tile.Width = std::max(tile.Info.half_width, label_width) + 2 * kPadding;
+    tile.Height = kPadding + tile.Info.half_height + kLabelGap + kLabelHeight + kPadding;
     if (bands.empty() || (x > 0 && x + tile.Width > kWrapWidth)) {
       bands.emplace_back();
       x = 0;
@@ -147,7 +147,7 @@ bool WriteSheet(const LoadedArchive& archive, const std::vector<Band>& bands, st
       // Restored in pass one already; the file has not changed since.
       if (!archive.Restore(tile.Entry, data, error)) return false;
       painter.Picture(data, tile);
-      painter.Label(archive.Index.Names[tile.Entry], tile);
+      painter.Label(archive.index.names[tile.Entry], tile);
     }
     for (uint64_t y = 0; y < band.Height; ++y) {
       if (!writer.WriteRow(painter.Row(y), error)) return false;
@@ -161,29 +161,29 @@ bool WriteSheet(const LoadedArchive& archive, const std::vector<Band>& bands, st
 int RunSheet(const SheetOptions& options, std::ostream& err) {
   LoadedArchive archive;
   int status = 0;
-  if (!LoadArchiveForCommand(options.ArchivePath, archive, err, status)) return status;
+  if (!LoadArchiveForCommand(options.archive_path, archive, err, status)) return status;
   std::string error;
   const std::vector<Band> bands = LayOut(archive, err, status);
   if (bands.empty()) {
-    err << "avdtool: " << options.ArchivePath << ": no picture to show\n";
+    err << "avdtool: " << options.archive_path << ": no picture to show\n";
     return 1;
   }
-  std::FILE* file = CreateOutputFile(options.OutputPath, options.Force, error);
+  std::FILE* file = CreateOutputFile(options.output_path, options.force, error);
   if (file == nullptr) {
     err << "avdtool: " << error << "\n";
     return 1;
   }
   const bool written = WriteSheet(archive, bands, file, error);
   std::string close_error;
-  const bool closed = CloseOutputFile(file, options.OutputPath, close_error);
+  const bool closed = CloseOutputFile(file, options.output_path, close_error);
   if (!written || !closed) {
-    std::remove(options.OutputPath.c_str());
-    err << "avdtool: " << (written ? close_error : options.OutputPath + ": " + error) << "\n";
+    std::remove(options.output_path.c_str());
+    err << "avdtool: " << (written ? close_error : options.output_path + ": " + error) << "\n";
     return 1;
   }
   size_t pictures = 0;
   for (const Band& band : bands) pictures += band.Tiles.size();
-  err << options.OutputPath << " (" << pictures << " pictures)\n";
+  err << options.output_path << " (" << pictures << " pictures)\n";
   return status;
 }
 

@@ -7,9 +7,9 @@
 namespace trh2avd::avdtool {
 
 struct SheetOptions {
-  std::string ArchivePath;
-  std::string OutputPath = "sheet.png";
-  bool Force = false;
+  std::string archive_path;
+  std::string output_path = "sheet.png";
+  bool force = false;
 };
 
 // Lays the pictures out in directory order, rows wrapped at about 1280

@@ -24,7 +24,7 @@ class Verifier {
 
   void Run() {
     CheckHeader();
-    if (!archive_.DirectoryFault.empty()) Fault(archive_.DirectoryFault);
+    if (!archive_.directory_fault.empty()) Fault(archive_.directory_fault);
     CheckNames();
     CheckOrder();
     CheckExtents();
@@ -44,13 +44,13 @@ class Verifier {
     out_ << "warning: " << text << "\n";
     ++warnings_;
   }
-  std::string Label(size_t entry) const { return EntryLabel(archive_.Index, entry); }
-  const ArchiveDirEntry& Record(size_t entry) const { return archive_.Index.Directory[entry]; }
+  std::string Label(size_t entry) const { return EntryLabel(archive_.index, entry); }
+  const ArchiveDirEntry& Record(size_t entry) const { return archive_.index.directory[entry]; }
 
   // The header must be the one the converter writes, EntryCount aside.
   void CheckHeader() {
     const ArchiveHeader expected = MakeArchiveHeader();
-    const ArchiveHeader& header = archive_.Index.Header;
+    const ArchiveHeader& header = archive_.index.header;
     if (std::memcmp(header.data(), expected.data(), 8) != 0) Fault("header: the signature is not \"PLUMEX\"");
     for (const size_t at : {size_t{8}, size_t{10}, size_t{14}, size_t{16}}) {
       if (GetU16LE(header, at) != GetU16LE(expected, at)) {
@@ -75,7 +75,7 @@ class Verifier {
       } else if (std::any_of(terminator, record.Name.end(), [](uint8_t b) { return b != 0; })) {
         Fault(Label(i) + ": the name field is not zero-padded after its name");
       }
-      if (archive_.Index.Names[i].empty()) Fault(Label(i) + ": the name is empty");
+      if (archive_.index.names[i].empty()) Fault(Label(i) + ": the name is empty");
       if (std::any_of(record.Name.begin(), terminator, [](uint8_t b) { return b >= 'a' && b <= 'z'; })) {
         Fault(Label(i) + ": the name has lower-case letters; the player looks names up upper-cased");
       }
@@ -87,11 +87,11 @@ class Verifier {
 
   // Sorted by the converter's rule (unsigned bytes), and no name twice.
   void CheckOrder() {
-    const auto& directory = archive_.Index.Directory;
+    const auto& directory = archive_.index.directory;
     for (size_t i = 1; i < directory.size(); ++i) {
       if (NameLess(directory[i], directory[i - 1])) {
         Fault(Label(i) + ": out of order, it sorts before entry " + std::to_string(i - 1) + " \"" +
-              EscapedEntryName(archive_.Index.Names[i - 1]) + "\"");
+              EscapedEntryName(archive_.index.names[i - 1]) + "\"");
       }
     }
     std::vector<size_t> by_name(directory.size());
@@ -108,15 +108,15 @@ class Verifier {
   // Each entry inside the data area; together they tile it without gaps
   // or overlaps, as the converter appends them one after another.
   void CheckExtents() {
-    const uint64_t data_start = archive_.Index.DataStart();
+    const uint64_t data_start = archive_.index.DataStart();
     std::vector<size_t> placed;
     in_file_.assign(archive_.EntryCount(), false);
     for (size_t i = 0; i < archive_.EntryCount(); ++i) {
-      const std::string fault = CheckEntryExtent(archive_.Index, i, archive_.File.size());
+      const std::string fault = CheckEntryExtent(archive_.index, i, archive_.file.size());
       if (!fault.empty()) {
         Fault(fault);
         // Past the end, it cannot be placed; beyond the expansion bound it can.
-        if (uint64_t{Record(i).DataOffset} + Record(i).PackedSize > archive_.File.size()) continue;
+        if (uint64_t{Record(i).DataOffset} + Record(i).PackedSize > archive_.file.size()) continue;
       } else {
         in_file_[i] = true;
       }
@@ -140,7 +140,7 @@ class Verifier {
               " before its data at " + Hex(offset));
       } else if (offset < expected && previous != SIZE_MAX) {
         Fault(Label(i) + ": data at " + Hex(offset) + " overlaps the data of entry " + std::to_string(previous) +
-              " \"" + EscapedEntryName(archive_.Index.Names[previous]) + "\", which runs to " + Hex(expected));
+              " \"" + EscapedEntryName(archive_.index.names[previous]) + "\", which runs to " + Hex(expected));
       }
       if (end > expected) {
         expected = end;
@@ -150,10 +150,10 @@ class Verifier {
   }
 
   void CheckFileLength() {
-    uint64_t expected = archive_.Index.DataStart();
-    for (const ArchiveDirEntry& record : archive_.Index.Directory) expected += record.PackedSize;
-    if (archive_.DirectoryFault.empty() && expected != archive_.File.size()) {
-      Fault("the file is " + std::to_string(archive_.File.size()) + " bytes; header, directory and data make " +
+    uint64_t expected = archive_.index.DataStart();
+    for (const ArchiveDirEntry& record : archive_.index.directory) expected += record.PackedSize;
+    if (archive_.directory_fault.empty() && expected != archive_.file.size()) {
+      Fault("the file is " + std::to_string(archive_.file.size()) + " bytes; header, directory and data make " +
             std::to_string(expected));
     }
   }
@@ -166,7 +166,7 @@ class Verifier {
         Fault(error);
         continue;
       }
-      const std::string& name = archive_.Index.Names[i];
+      const std::string& name = archive_.index.names[i];
       switch (ClassifyEntry(name, data_)) {
         case EntryKind::kScenario: {
           const std::string fault = CheckScenarioHeader(data_);

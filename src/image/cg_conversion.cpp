@@ -53,10 +53,10 @@ bool ReduceCgPicture(const Picture& picture, const Pdt10Layout& layout, std::vec
   bool has_alpha = false;
   size_t colour_at = layout.ColourPlaneOffset();
   size_t alpha_at = layout.AlphaPlaneOffset();
-  for (size_t y = 0; y < layout.HalfHeight; ++y) {
-    const uint8_t* top = picture.Pixels.data() + 2 * y * row_bytes;
+  for (size_t y = 0; y < layout.half_height; ++y) {
+    const uint8_t* top = picture.pixels.data() + 2 * y * row_bytes;
     const uint8_t* bottom = top + row_bytes;
-    for (size_t x = 0; x < layout.HalfWidth; ++x, top += 6, bottom += 6) {
+    for (size_t x = 0; x < layout.half_width; ++x, top += 6, bottom += 6) {
       uint32_t blue = 0, green = 0, red = 0, opacity = 256;
       for (const uint8_t* pixel : {top, top + 3, bottom, bottom + 3}) {
         if (IsKeyColour(pixel)) {
@@ -79,11 +79,11 @@ bool ReduceCgPicture(const Picture& picture, const Pdt10Layout& layout, std::vec
 }
 
 bool ApplyMapTileStep(const Pdt10Layout& layout, std::vector<uint8_t>& entry) {
-  if (layout.HalfWidth < kTileSize || layout.HalfHeight < kTileFirstRow + 2 * kTileSize) return false;
+  if (layout.half_width < kTileSize || layout.half_height < kTileFirstRow + 2 * kTileSize) return false;
   for (size_t row = kTileFirstRow; row < kTileFirstRow + kTileSize; ++row) {
     for (size_t column = 0; column < kTileSize; ++column) {
-      const size_t from = row * layout.HalfWidth + column;
-      const size_t to = (row + kTileSize) * layout.HalfWidth + column;
+      const size_t from = row * layout.half_width + column;
+      const size_t to = (row + kTileSize) * layout.half_width + column;
       const size_t colour_from = layout.ColourPlaneOffset() + 2 * from;
       const uint16_t colour = static_cast<uint16_t>(entry[colour_from] | entry[colour_from + 1] << 8);
       const uint16_t dark = static_cast<uint16_t>(Darken(colour >> 11) << 11 | Darken((colour >> 5) & 0x3F) << 5 |

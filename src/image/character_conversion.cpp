@@ -76,15 +76,15 @@ void CharacterConverter::ConvertCharacterImage(const std::string& picture_path, 
     return;
   }
   const size_t needed = size_t{picture_.Width} * picture_.Height;
-  if (mask_.Values.size() < needed) {
+  if (mask_.values.size() < needed) {
     problems_.Report(ProblemKind::kShadowTooSmall, picture_path, shadow_path.c_str(), mask_.Width, mask_.Height,
                      picture_.Width, picture_.Height);
-    mask_.Values.resize(needed, 0);  // what the mask does not cover is transparent
+    mask_.values.resize(needed, 0);  // what the mask does not cover is transparent
   }
 
   const Pdt10Layout layout(picture_.Width, picture_.Height);
   PrepareEntryBuffer(layout, entry_);
-  ReduceCharacterPicture(picture_, mask_.Values, layout, entry_);
+  ReduceCharacterPicture(picture_, mask_.values, layout, entry_);
   WritePdt10Header(layout, true, entry_);
   archive_.AddArchiveEntry(PictureEntryName(picture_path), entry_, picture_path);
 }
@@ -94,12 +94,12 @@ void ReduceCharacterPicture(const Picture& picture, const std::vector<uint8_t>& 
   const size_t width = picture.Width;
   size_t colour_at = layout.ColourPlaneOffset();
   size_t alpha_at = layout.AlphaPlaneOffset();
-  for (size_t y = 0; y < layout.HalfHeight; ++y) {
-    const uint8_t* top = picture.Pixels.data() + 2 * y * width * 3;
+  for (size_t y = 0; y < layout.half_height; ++y) {
+    const uint8_t* top = picture.pixels.data() + 2 * y * width * 3;
     const uint8_t* bottom = top + width * 3;
     const uint8_t* mask_top = mask.data() + 2 * y * width;
     const uint8_t* mask_bottom = mask_top + width;
-    for (size_t x = 0; x < layout.HalfWidth; ++x, top += 6, bottom += 6, mask_top += 2, mask_bottom += 2) {
+    for (size_t x = 0; x < layout.half_width; ++x, top += 6, bottom += 6, mask_top += 2, mask_bottom += 2) {
       uint32_t blue = 0, green = 0, red = 0, weight = 0;
       const std::array<std::pair<const uint8_t*, uint8_t>, 4> block = {
           std::pair{top, mask_top[0]}, {top + 3, mask_top[1]}, {bottom, mask_bottom[0]}, {bottom + 3, mask_bottom[1]}};

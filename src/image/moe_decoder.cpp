@@ -25,7 +25,7 @@ bool PrepareCanvas(uint32_t width, uint32_t height, Picture& picture) {
   if (uint64_t{width} * height > kMaxPicturePixels) return false;
   picture.Width = width;
   picture.Height = height;
-  picture.Pixels.assign(size_t{width} * height * kBytesPerPixel, 0);
+  picture.pixels.assign(size_t{width} * height * kBytesPerPixel, 0);
   return true;
 }
 
@@ -50,7 +50,7 @@ void DecodeCoded(std::span<const uint8_t> file, Picture& picture) {
   const uint64_t palette = index_pos + index_length;
   const size_t groups = width / 4;
   std::vector<uint8_t> code_row(groups, 0);
-  uint8_t* pixels = picture.Pixels.data();
+  uint8_t* pixels = picture.pixels.data();
 
   for (size_t y = 0; y < picture.Height; ++y) {
     // Rows start at whole rows of Width pixels, also when Width is no
@@ -98,7 +98,7 @@ DecodeStatus DecodeMoeData(std::span<const uint8_t> file, Picture& picture) {
     DecodeCoded(file, picture);
   } else {
     if (!PrepareCanvas(GetU16LE(file, 0), GetU16LE(file, 2), picture)) return DecodeStatus::kTooLarge;
-    DecodeRunRecords(file, 4, picture.Pixels, kBytesPerPixel);
+    DecodeRunRecords(file, 4, picture.pixels, kBytesPerPixel);
   }
   return DecodeStatus::kOk;
 }

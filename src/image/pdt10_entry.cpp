@@ -17,7 +17,7 @@ void WritePdt10Header(const Pdt10Layout& layout, bool has_alpha, std::span<uint8
   std::memcpy(entry.data(), kPdt10Signature.data(), kPdt10Signature.size());
   PutU32LE(entry, kPdt10WidthOffset, layout.FullWidth);
   PutU32LE(entry, kPdt10HeightOffset, layout.FullHeight);
-  PutU32LE(entry, kPdt10AlphaOffsetField, has_alpha ? static_cast<uint32_t>(2 * layout.Count) : 0);
+  PutU32LE(entry, kPdt10AlphaOffsetField, has_alpha ? static_cast<uint32_t>(2 * layout.count) : 0);
 }
 
 std::string PictureEntryName(std::string_view path) {

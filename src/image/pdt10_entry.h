@@ -25,20 +25,20 @@ inline constexpr size_t kPdt10AlphaOffsetField = 28;
 struct Pdt10Layout {
   uint32_t FullWidth = 0;
   uint32_t FullHeight = 0;
-  size_t HalfWidth = 0;
-  size_t HalfHeight = 0;
-  size_t Count = 0;  // values per plane
+  size_t half_width = 0;
+  size_t half_height = 0;
+  size_t count = 0;  // values per plane
 
   Pdt10Layout(uint32_t full_width, uint32_t full_height)
       : FullWidth(full_width),
         FullHeight(full_height),
-        HalfWidth(full_width / 2),
-        HalfHeight(full_height / 2),
-        Count(HalfWidth * HalfHeight) {}
+        half_width(full_width / 2),
+        half_height(full_height / 2),
+        count(half_width * half_height) {}
 
   size_t ColourPlaneOffset() const { return kPdt10HeaderSize; }
-  size_t AlphaPlaneOffset() const { return kPdt10HeaderSize + 2 * Count; }
-  size_t EntryLength(bool has_alpha) const { return kPdt10HeaderSize + (has_alpha ? 3 : 2) * Count; }
+  size_t AlphaPlaneOffset() const { return kPdt10HeaderSize + 2 * count; }
+  size_t EntryLength(bool has_alpha) const { return kPdt10HeaderSize + (has_alpha ? 3 : 2) * count; }
 };
 
 // Zero-fills `entry` to the size of an entry with opacity plane.

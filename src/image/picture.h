@@ -11,14 +11,14 @@ namespace trh2avd {
 struct Picture {
   uint32_t Width = 0;
   uint32_t Height = 0;
-  std::vector<uint8_t> Pixels;
+  std::vector<uint8_t> pixels;
 };
 
 // Opacity values from 0 (transparent) to 15 (opaque), one byte per pixel.
 struct Mask {
   uint32_t Width = 0;
   uint32_t Height = 0;
-  std::vector<uint8_t> Values;
+  std::vector<uint8_t> values;
 };
 
 // Larger pictures are refused rather than allocated: the game's largest

@@ -14,8 +14,8 @@ DecodeStatus DecodeShadowData(std::span<const uint8_t> file, Mask& mask) {
   if (uint64_t{width} * height > kMaxPicturePixels) return DecodeStatus::kTooLarge;
   mask.Width = width;
   mask.Height = height;
-  mask.Values.assign(size_t{width} * height, 0);
-  DecodeRunRecords(file, 4, mask.Values, 1);
+  mask.values.assign(size_t{width} * height, 0);
+  DecodeRunRecords(file, 4, mask.values, 1);
   return DecodeStatus::kOk;
 }
 

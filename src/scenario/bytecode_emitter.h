@@ -25,8 +25,8 @@ inline constexpr size_t kOutBufferLimit = 65536;
 
 // A jump whose target is a source offset, patched once the script is done.
 struct JumpFixup {
-  size_t Target;      // source offset
-  size_t OperandPos;  // position of the 4-byte operand in OutBuffer
+  size_t target;      // source offset
+  size_t operand_pos;  // position of the 4-byte operand in OutBuffer
 };
 
 class BytecodeEmitter {

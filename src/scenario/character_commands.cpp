@@ -50,7 +50,7 @@ CharacterPictures CharacterPicturesFor(int32_t id) {
   pictures.P = (id % 10000) / 100;
   pictures.G = (id % 100) * 10;
   if (id < 0 || pictures.K >= static_cast<int>(CharacterCodes.size())) return pictures;
-  pictures.Known = true;
+  pictures.known = true;
   const int K = pictures.K, P = pictures.P, G = pictures.G;
   const int P1 = P / 10, P0 = P % 10;  // the tens and units digits of P
   const char* code = CharacterCodes[static_cast<size_t>(K)];
@@ -69,7 +69,7 @@ CharacterPictures CharacterPicturesFor(int32_t id) {
       face = P0 + rules[static_cast<size_t>(P1)].face;
       body = G + rules[static_cast<size_t>(P1)].body;
     } else {
-      pictures.Unusual = true;
+      pictures.unusual = true;
     }
   }
   if (has_face) pictures.F = Format("%s_F%02d", code, face);
@@ -103,7 +103,7 @@ void TranslateShowCharacters(ScenarioTranslator& t) {
     const int32_t high = in.InWord();
     const int32_t id = static_cast<int32_t>(static_cast<uint32_t>(high) << 16 | in.InWord());
     const CharacterPictures pictures = CharacterPicturesFor(id);
-    if (!pictures.Known || pictures.Unusual) {
+    if (!pictures.known || pictures.unusual) {
       t.Report(ProblemKind::kBadCharacterId, id, pictures.K, pictures.P, pictures.G);
     }
     for (const std::string* name : {&pictures.F, &pictures.B}) {

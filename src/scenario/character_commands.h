@@ -13,8 +13,8 @@ void TranslateShowCharacters(ScenarioTranslator& t);  // 0x3C
 // The pictures one identifier names. A slot may have no F picture, no B
 // picture, or (for an identifier without a character) neither.
 struct CharacterPictures {
-  bool Known = false;  // the identifier names a character at all
-  bool Unusual = false;  // P's tens digit is beyond the character's rules
+  bool known = false;  // the identifier names a character at all
+  bool unusual = false;  // P's tens digit is beyond the character's rules
   // The identifier's digits as the picture rules name them: K the
   // character (id / 10000), P the pose (its next two digits), G the body
   // base (its last two digits, times 10).

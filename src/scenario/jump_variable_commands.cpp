@@ -42,12 +42,12 @@ void TranslateVariableFromValue(ScenarioTranslator& t) {
   BytecodeEmitter& out = t.Code();
   const int32_t variable = in.VariableOperand();
   const Value value = in.ValueOperand();
-  if (!value.IsVariable) {
+  if (!value.is_variable) {
     out.OutByte(OutCommand::kVariableRange);
-    out.OutNums({variable, 0, value.Number - 1});
+    out.OutNums({variable, 0, value.number - 1});
     return;
   }
-  EmitCalculation(out, VariableForm(OutCommand::kAssign), kWorkVariable, value.Number);
+  EmitCalculation(out, VariableForm(OutCommand::kAssign), kWorkVariable, value.number);
   EmitCalculation(out, OutCommand::kSubtract, kWorkVariable, 1);
   out.OutByte(OutCommand::kVariableRange);
   out.OutNums({variable, 0});

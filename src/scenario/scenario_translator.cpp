@@ -49,15 +49,15 @@ void ScenarioTranslator::ResolveJumps() {
     // Source offsets in CommandMap only grow, so the first record with the
     // target offset is found by binary search.
     const auto record = std::lower_bound(
-        CommandMap.begin(), CommandMap.end(), jump.Target,
-        [](const CommandMapRecord& r, size_t target) { return r.SourceOffset < target; });
-    if (record != CommandMap.end() && record->SourceOffset == jump.Target) {
-      emitter_.PatchInt(jump.OperandPos, static_cast<int32_t>(record->OutPos - kScenarioHeaderSize));
-    } else if (jump.Target >= reader_.Length()) {
+        CommandMap.begin(), CommandMap.end(), jump.target,
+        [](const CommandMapRecord& r, size_t target) { return r.source_offset < target; });
+    if (record != CommandMap.end() && record->source_offset == jump.target) {
+      emitter_.PatchInt(jump.operand_pos, static_cast<int32_t>(record->out_pos - kScenarioHeaderSize));
+    } else if (jump.target >= reader_.Length()) {
       // A branch past the last command continues at the end of the code.
-      emitter_.PatchInt(jump.OperandPos, end_of_code);
+      emitter_.PatchInt(jump.operand_pos, end_of_code);
     } else {
-      Report(ProblemKind::kJumpPointNotFound, jump.Target);
+      Report(ProblemKind::kJumpPointNotFound, jump.target);
     }
   }
 }

@@ -17,8 +17,8 @@
 namespace trh2avd {
 
 struct CommandMapRecord {
-  size_t SourceOffset;  // of the command byte
-  size_t OutPos;        // OutLen when the command's translation began
+  size_t source_offset;  // of the command byte
+  size_t out_pos;        // OutLen when the command's translation began
 };
 
 // What became of a script.

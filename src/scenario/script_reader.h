@@ -12,8 +12,8 @@ namespace trh2avd {
 
 // A variable number or a constant, as a value operand gives it.
 struct Value {
-  bool IsVariable;
-  int32_t Number;
+  bool is_variable;
+  int32_t number;
 };
 
 class ScriptReader {

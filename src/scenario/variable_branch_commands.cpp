@@ -16,7 +16,7 @@ constexpr uint8_t kResetTestCode = ConditionCodes[0x21 - 0x1E];
 constexpr int32_t kPartVariable = 255;
 
 void EmitCalculation(BytecodeEmitter& out, OutCommand constant_form, int32_t variable, const Value& value) {
-  EmitCalculation(out, FormFor(constant_form, value.IsVariable), variable, value.Number);
+  EmitCalculation(out, FormFor(constant_form, value.is_variable), variable, value.number);
 }
 
 // "第０部　" with the digit's second byte advanced by the part number.
@@ -54,7 +54,7 @@ void TranslateAssign(ScenarioTranslator& t) {
   const int32_t variable = t.Script().VariableOperand();
   const Value value = t.Script().ValueOperand();
   EmitCalculation(t.Code(), OutCommand::kAssign, variable, value);
-  if (variable == kPartVariable) EmitPartTitle(t.Code(), value.Number);
+  if (variable == kPartVariable) EmitPartTitle(t.Code(), value.number);
 }
 
 void TranslateTwoWayBranch(ScenarioTranslator& t) {
@@ -72,7 +72,7 @@ void TranslateTwoWayBranch(ScenarioTranslator& t) {
     second_target = in.InWord();
     in.Skip(1);  // a byte that carries nothing
   }
-  EmitConditionalJump(out, FormFor(ConditionCodes[command - 0x1E], value.IsVariable), variable, value.Number);
+  EmitConditionalJump(out, FormFor(ConditionCodes[command - 0x1E], value.is_variable), variable, value.number);
   out.OutJump(second_target);
   out.OutByte(OutCommand::kJump);
   out.OutJump(first_target);
@@ -84,7 +84,7 @@ void TranslateMultiWayBranch(ScenarioTranslator& t) {
   while (!in.AtScriptEnd() && in.PeekByte() != 0xFF) {
     const size_t target = in.InWord();
     const Value value = in.ValueOperand();
-    EmitConditionalJump(t.Code(), FormFor(kMultiWayCode, value.IsVariable), variable, value.Number);
+    EmitConditionalJump(t.Code(), FormFor(kMultiWayCode, value.is_variable), variable, value.number);
     t.Code().OutJump(target);
   }
   in.Skip(1);

@@ -38,8 +38,8 @@ TEST(ArchiveReaderTest, ReadsTheEntryBack) {
   ArchiveContents contents;
   std::string error;
   ASSERT_TRUE(ReadArchive(OneEntryArchive(), contents, error)) << error;
-  EXPECT_EQ(contents.Names, std::vector<std::string>{"A.DAT"});
-  EXPECT_EQ(contents.Data[0], (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
+  EXPECT_EQ(contents.names, std::vector<std::string>{"A.DAT"});
+  EXPECT_EQ(contents.data[0], (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
 }
 
 TEST(ArchiveReaderTest, RefusesWhatTheFileCannotHold) {
@@ -79,10 +79,10 @@ TEST(ArchiveReaderTest, IndexKeepsTheRecordsOfACutDirectory) {
   ArchiveIndex index;
   std::string error;
   EXPECT_FALSE(ReadArchiveIndex(file, index, error));
-  EXPECT_EQ(index.DeclaredCount, 500u);
+  EXPECT_EQ(index.declared_count, 500u);
   // The first record and the data bytes that happen to form whole records.
-  EXPECT_EQ(index.Directory.size(), (file.size() - 64) / 32);
-  EXPECT_EQ(index.Names[0], "A.DAT");
+  EXPECT_EQ(index.directory.size(), (file.size() - 64) / 32);
+  EXPECT_EQ(index.names[0], "A.DAT");
 }
 
 TEST(ArchiveReaderTest, ExpansionBoundRefusesBeforeAllocating) {

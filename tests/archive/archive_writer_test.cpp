@@ -40,7 +40,7 @@ class ArchiveWriterTest : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(ReadArchive(file_, contents, error)) << error;
     // The library and the tests' own decoder restore the same bytes.
-    EXPECT_EQ(test::ReadArchiveIndependently(file_).Data, contents.Data);
+    EXPECT_EQ(test::ReadArchiveIndependently(file_).data, contents.data);
     return contents;
   }
   std::string ArchivePath() const { return dir_.Folder() + "ZOD298.AVD"; }
@@ -66,14 +66,14 @@ TEST_F(ArchiveWriterTest, EmptyArchiveIsTheHeaderAlone) {
 
 TEST_F(ArchiveWriterTest, OneEntryStartsRightAfterItsRecord) {
   const ArchiveContents a = Build({{"sample.dat", Bytes("hello hello hello hello")}});
-  ASSERT_EQ(a.Directory.size(), 1u);
-  EXPECT_EQ(GetU16LE(a.Header, 12), 1);
-  EXPECT_EQ(a.Names[0], "SAMPLE.DAT");
-  EXPECT_EQ(a.Directory[0].DataOffset, 96u);
-  EXPECT_EQ(a.Directory[0].UnpackedSize, 23u);
-  EXPECT_EQ(a.Directory[0].Type, 2u);
-  EXPECT_EQ(file_.size(), 96u + a.Directory[0].PackedSize);
-  EXPECT_EQ(a.Data[0], Bytes("hello hello hello hello"));
+  ASSERT_EQ(a.directory.size(), 1u);
+  EXPECT_EQ(GetU16LE(a.header, 12), 1);
+  EXPECT_EQ(a.names[0], "SAMPLE.DAT");
+  EXPECT_EQ(a.directory[0].DataOffset, 96u);
+  EXPECT_EQ(a.directory[0].UnpackedSize, 23u);
+  EXPECT_EQ(a.directory[0].Type, 2u);
+  EXPECT_EQ(file_.size(), 96u + a.directory[0].PackedSize);
+  EXPECT_EQ(a.data[0], Bytes("hello hello hello hello"));
 }
 
 TEST_F(ArchiveWriterTest, DataKeepsOrderOfAdditionWhileDirectoryIsSorted) {
@@ -84,39 +84,39 @@ TEST_F(ArchiveWriterTest, DataKeepsOrderOfAdditionWhileDirectoryIsSorted) {
       {"SEEN001.TXT", big},           {"AB", Bytes("plain")},          {"empty", {}},
   };
   const ArchiveContents a = Build(entries);
-  EXPECT_EQ(a.Names, (std::vector<std::string>{"AB", "A_B", "EMPTY", "SEEN001.TXT", "SEEN010.TXT", "\x82\xA0.DAT"}));
+  EXPECT_EQ(a.names, (std::vector<std::string>{"AB", "A_B", "EMPTY", "SEEN001.TXT", "SEEN010.TXT", "\x82\xA0.DAT"}));
 
   // Data in order of addition, back to back, the first right after the directory.
   uint32_t expected_offset = 64 + 32 * 6;
   for (const Entry& e : entries) {
-    const auto it = std::find(a.Names.begin(), a.Names.end(), StoredName(e.name));
-    ASSERT_NE(it, a.Names.end());
-    const size_t i = static_cast<size_t>(it - a.Names.begin());
-    EXPECT_EQ(a.Directory[i].DataOffset, expected_offset) << e.name;
-    EXPECT_EQ(a.Data[i], e.data) << e.name;
-    expected_offset += a.Directory[i].PackedSize;
+    const auto it = std::find(a.names.begin(), a.names.end(), StoredName(e.name));
+    ASSERT_NE(it, a.names.end());
+    const size_t i = static_cast<size_t>(it - a.names.begin());
+    EXPECT_EQ(a.directory[i].DataOffset, expected_offset) << e.name;
+    EXPECT_EQ(a.data[i], e.data) << e.name;
+    expected_offset += a.directory[i].PackedSize;
   }
   EXPECT_EQ(file_.size(), expected_offset);
 }
 
 TEST_F(ArchiveWriterTest, EqualNamesStayInOrderOfAddition) {
   const ArchiveContents a = Build({{"b", Bytes("1")}, {"same", Bytes("first")}, {"a", Bytes("2")}, {"SAME", Bytes("second")}});
-  EXPECT_EQ(a.Names, (std::vector<std::string>{"A", "B", "SAME", "SAME"}));
-  EXPECT_EQ(a.Data[2], Bytes("first"));
-  EXPECT_EQ(a.Data[3], Bytes("second"));
+  EXPECT_EQ(a.names, (std::vector<std::string>{"A", "B", "SAME", "SAME"}));
+  EXPECT_EQ(a.data[2], Bytes("first"));
+  EXPECT_EQ(a.data[3], Bytes("second"));
 }
 
 TEST_F(ArchiveWriterTest, NamesAreCutToFifteenBytesAndOnlyAsciiLettersChange) {
   const ArchiveContents a = Build({{"abcdefghijklmnopqrstuvwxyz", Bytes("x")}, {"\x83\x61\x82\x61x.pdt", Bytes("y")}});
-  EXPECT_EQ(a.Names[0], "ABCDEFGHIJKLMNO");
-  EXPECT_EQ(a.Names[1], "\x83\x41\x82\x41X.PDT");
+  EXPECT_EQ(a.names[0], "ABCDEFGHIJKLMNO");
+  EXPECT_EQ(a.names[1], "\x83\x41\x82\x41X.PDT");
 }
 
 TEST_F(ArchiveWriterTest, EmptyEntryIsStoredAsPackedEmptyData) {
   const ArchiveContents a = Build({{"EMPTY", {}}});
-  EXPECT_EQ(a.Directory[0].UnpackedSize, 0u);
-  EXPECT_GT(a.Directory[0].PackedSize, 0u);
-  EXPECT_TRUE(a.Data[0].empty());
+  EXPECT_EQ(a.directory[0].UnpackedSize, 0u);
+  EXPECT_GT(a.directory[0].PackedSize, 0u);
+  EXPECT_TRUE(a.data[0].empty());
 }
 
 TEST_F(ArchiveWriterTest, IncompressibleEntryLargerThanTheCopyChunkSurvives) {
@@ -127,8 +127,8 @@ TEST_F(ArchiveWriterTest, IncompressibleEntryLargerThanTheCopyChunkSurvives) {
     b = static_cast<uint8_t>(state >> 24);
   }
   const ArchiveContents a = Build({{"NOISE", noise}});
-  EXPECT_GT(a.Directory[0].PackedSize, noise.size());
-  EXPECT_EQ(a.Data[0], noise);
+  EXPECT_GT(a.directory[0].PackedSize, noise.size());
+  EXPECT_EQ(a.data[0], noise);
 }
 
 TEST_F(ArchiveWriterTest, BeginFailsWhenTheTemporaryFileCannotBeCreated) {
@@ -159,7 +159,7 @@ TEST_F(ArchiveWriterTest, TemporaryDataRemovedWhileCollectingIsStillWhole) {
   ArchiveContents contents;
   std::string error;
   ASSERT_TRUE(ReadArchive(ReadFileBytes(ArchivePath()), contents, error)) << error;
-  EXPECT_EQ(contents.Data[0], Bytes("data that stays"));
+  EXPECT_EQ(contents.data[0], Bytes("data that stays"));
 }
 
 TEST_F(ArchiveWriterTest, PlantedLinksAreNeverFollowed) {
@@ -194,7 +194,7 @@ TEST_F(ArchiveWriterTest, SecondWriterRefusesTheTemporaryFileOfTheFirst) {
   ArchiveContents contents;
   std::string error;
   ASSERT_TRUE(ReadArchive(ReadFileBytes(ArchivePath()), contents, error)) << error;
-  EXPECT_EQ(contents.Data[0], Bytes("the first one's data"));
+  EXPECT_EQ(contents.data[0], Bytes("the first one's data"));
 }
 
 TEST_F(ArchiveWriterTest, EqualNamesAreReportedAsACollision) {

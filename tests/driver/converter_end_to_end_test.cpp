@@ -34,13 +34,13 @@ TEST_F(ConverterEndToEndTest, WritesEveryDataFileIntoTheArchive) {
   EXPECT_FALSE(ConverterHas("ZOD298.AVD.part"));
 
   const ArchiveContents archive = ReadWrittenArchive();
-  EXPECT_EQ(archive.Names, (std::vector<std::string>{"A_LONG_DATA_FIL", "B.DAT", "EMPTY"}));
-  EXPECT_EQ(archive.Data[0], Bytes(std::string(5000, 'z')));
-  EXPECT_EQ(archive.Data[1], Bytes("second file, second file, second file"));
-  EXPECT_TRUE(archive.Data[2].empty());
+  EXPECT_EQ(archive.names, (std::vector<std::string>{"A_LONG_DATA_FIL", "B.DAT", "EMPTY"}));
+  EXPECT_EQ(archive.data[0], Bytes(std::string(5000, 'z')));
+  EXPECT_EQ(archive.data[1], Bytes("second file, second file, second file"));
+  EXPECT_TRUE(archive.data[2].empty());
   // Data in scan order: A_long... first, right after the directory.
-  EXPECT_EQ(archive.Directory[0].DataOffset, 64u + 3 * 32);
-  EXPECT_EQ(archive.Directory[1].DataOffset, 64u + 3 * 32 + archive.Directory[0].PackedSize);
+  EXPECT_EQ(archive.directory[0].DataOffset, 64u + 3 * 32);
+  EXPECT_EQ(archive.directory[1].DataOffset, 64u + 3 * 32 + archive.directory[0].PackedSize);
 }
 
 TEST_F(ConverterEndToEndTest, MissingDataFolderStillWritesTheArchive) {
@@ -96,7 +96,7 @@ TEST_F(ConverterEndToEndTest, BundledSampleGameConvertsCleanly) {
   EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kConvertingLine) + std::string(kFinishedLine) +
                          std::string(kPressAnyKeyLine));
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(ReadWrittenArchive().Names,
+  EXPECT_EQ(ReadWrittenArchive().names,
             (std::vector<std::string>{"BG_01.PDT", "CIP_MAP.PDT", "MIA_B051.PDT", "MIA_F03.PDT", "SAMPLE.DAT",
                                       "SEEN001.TXT", "SEEN002.TXT"}));
 }

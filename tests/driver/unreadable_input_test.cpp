@@ -79,7 +79,7 @@ TEST_F(UnreadableInputTest, EveryUnreadableFileIsNamedAndLeftOut) {
 
   const ArchiveContents archive = ReadWrittenArchive();
   // The unreadable script keeps its number: the next one is still scenario 3.
-  EXPECT_EQ(archive.Names, (std::vector<std::string>{"BG1.PDT", "ONE.DAT", "SEEN001.TXT", "SEEN003.TXT"}));
+  EXPECT_EQ(archive.names, (std::vector<std::string>{"BG1.PDT", "ONE.DAT", "SEEN001.TXT", "SEEN003.TXT"}));
 }
 
 TEST_F(UnreadableInputTest, AFolderThatCannotBeListedLosesItsFilesAloud) {
@@ -89,7 +89,7 @@ TEST_F(UnreadableInputTest, AFolderThatCannotBeListedLosesItsFilesAloud) {
   if (run.exit_status < 0) GTEST_SKIP() << "cannot run without privileges here";
   EXPECT_EQ(run.exit_status, 3) << run.err;
   EXPECT_NE(run.err.find("cannot list " + game_.string() + "/CG/ : Permission denied"), std::string::npos) << run.err;
-  EXPECT_EQ(ReadWrittenArchive().Names.size(), 7u);  // 3 scenarios, 2 characters, 2 data files: no CG
+  EXPECT_EQ(ReadWrittenArchive().names.size(), 7u);  // 3 scenarios, 2 characters, 2 data files: no CG
 }
 
 TEST_F(UnreadableInputTest, AScriptFolderThatCannotBeListedFailsTheRun) {
@@ -113,7 +113,7 @@ TEST_F(UnreadableInputTest, ADataFileLargerThanAnEntryIsRefusedUnread) {
   EXPECT_EQ(run.exit_status, 3) << run.err;
   EXPECT_NE(run.err.find(huge.string() + " is too large for the archive (5368709120 bytes)"), std::string::npos)
       << run.err;
-  EXPECT_EQ(ReadWrittenArchive().Names.size(), 9u);  // everything else is there
+  EXPECT_EQ(ReadWrittenArchive().names.size(), 9u);  // everything else is there
 }
 
 }  // namespace

@@ -17,12 +17,12 @@ constexpr Colour kKey = {0, 255, 0};
 
 Picture Uniform(uint32_t width, uint32_t height, Colour colour) {
   Picture picture{width, height, {}};
-  for (size_t i = 0; i < size_t{width} * height; ++i) picture.Pixels.insert(picture.Pixels.end(), colour.begin(), colour.end());
+  for (size_t i = 0; i < size_t{width} * height; ++i) picture.pixels.insert(picture.pixels.end(), colour.begin(), colour.end());
   return picture;
 }
 
 void SetPixel(Picture& picture, size_t x, size_t y, Colour colour) {
-  std::copy(colour.begin(), colour.end(), picture.Pixels.begin() + static_cast<long>((y * picture.Width + x) * 3));
+  std::copy(colour.begin(), colour.end(), picture.pixels.begin() + static_cast<long>((y * picture.Width + x) * 3));
 }
 
 struct Reduced {
@@ -58,7 +58,7 @@ TEST(CgReductionTest, KeyColourBlocks) {
            {"truncated averages", {{10, 20, 30}, {11, 21, 31}, {12, 22, 32}, {13, 23, 33}}, 0x18A1, 255, false},
        }) {
     Picture picture{2, 2, {}};
-    for (const Colour& p : c.block) picture.Pixels.insert(picture.Pixels.end(), p.begin(), p.end());
+    for (const Colour& p : c.block) picture.pixels.insert(picture.pixels.end(), p.begin(), p.end());
     const Reduced r = Reduce(picture);
     EXPECT_EQ(ColourAt(r.entry, 0), c.colour) << c.what;
     EXPECT_EQ(r.entry[34], c.alpha) << c.what;
@@ -83,7 +83,7 @@ TEST(CgReductionTest, MapTileStepDarkensTheTileIntoTheRowsBelow) {
   std::vector<uint8_t> entry;
   PrepareEntryBuffer(layout, entry);
   const uint8_t alphas[] = {255, 191, 127, 63, 0};
-  for (size_t i = 0; i < layout.Count; ++i) {
+  for (size_t i = 0; i < layout.count; ++i) {
     PutU16LE(entry, 32 + 2 * i, 0xFFFF);
     entry[layout.AlphaPlaneOffset() + i] = alphas[i % 5];
   }
@@ -164,12 +164,12 @@ TEST_F(CgConverterTest, OnlyTheMapPictureGetsTheTileStep) {
   ArchiveContents contents;
   std::string error;
   ASSERT_TRUE(ReadArchive(test::ReadFileBytes(dir_.Path() / "out.avd"), contents, error)) << error;
-  ASSERT_EQ(contents.Names, (std::vector<std::string>{"CIP_MAP.PDT", "CIP_MAP.PDT", "CIP_MAP2.PDT"}));
+  ASSERT_EQ(contents.names, (std::vector<std::string>{"CIP_MAP.PDT", "CIP_MAP.PDT", "CIP_MAP2.PDT"}));
   const size_t tile_copy = 54 * 12 + 3;
-  EXPECT_EQ(ColourAt(contents.Data[0], tile_copy), 0xBDF7);
-  EXPECT_EQ(contents.Data[0].size(), 32u + 2 * 12 * 66);  // no key colour: still no opacity plane
-  EXPECT_EQ(ColourAt(contents.Data[1], 3), 0xFFFF);
-  EXPECT_EQ(ColourAt(contents.Data[2], tile_copy), 0xFFFF);
+  EXPECT_EQ(ColourAt(contents.data[0], tile_copy), 0xBDF7);
+  EXPECT_EQ(contents.data[0].size(), 32u + 2 * 12 * 66);  // no key colour: still no opacity plane
+  EXPECT_EQ(ColourAt(contents.data[1], 3), 0xFFFF);
+  EXPECT_EQ(ColourAt(contents.data[2], tile_copy), 0xFFFF);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ struct Reduced {
 
 Reduced ReduceBlock(const std::vector<Colour>& block, const std::vector<uint8_t>& mask) {
   Picture picture{2, 2, {}};
-  for (const Colour& p : block) picture.Pixels.insert(picture.Pixels.end(), p.begin(), p.end());
+  for (const Colour& p : block) picture.pixels.insert(picture.pixels.end(), p.begin(), p.end());
   const Pdt10Layout layout(2, 2);
   std::vector<uint8_t> entry;
   PrepareEntryBuffer(layout, entry);

@@ -38,7 +38,7 @@ TEST(DamagedPictureTest, RandomFilesDecodeWithinTheirBuffers) {
   for (int i = 0; i < 20000; ++i) {
     const std::vector<uint8_t> file = RandomFile(rng, i % 2 == 0);
     if (DecodeMoeData(file, picture) == DecodeStatus::kOk) {
-      ASSERT_EQ(picture.Pixels.size(), size_t{picture.Width} * picture.Height * 3);
+      ASSERT_EQ(picture.pixels.size(), size_t{picture.Width} * picture.Height * 3);
       const Pdt10Layout layout(picture.Width, picture.Height);
       PrepareEntryBuffer(layout, entry);
       ReduceCgPicture(picture, layout, entry);
@@ -47,7 +47,7 @@ TEST(DamagedPictureTest, RandomFilesDecodeWithinTheirBuffers) {
                              entry);
     }
     if (DecodeShadowData(file, mask) == DecodeStatus::kOk) {
-      ASSERT_EQ(mask.Values.size(), size_t{mask.Width} * mask.Height);
+      ASSERT_EQ(mask.values.size(), size_t{mask.Width} * mask.Height);
     }
   }
 }

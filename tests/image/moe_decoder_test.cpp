@@ -24,9 +24,9 @@ std::vector<Colour> Palette() {
 // Pixel i of a picture as its palette entry, or -1 for a pixel never written.
 std::vector<int> PaletteIndices(const Picture& picture) {
   std::vector<int> indices;
-  for (size_t i = 0; i < picture.Pixels.size(); i += 3) {
-    const uint8_t b = picture.Pixels[i];
-    const bool is_entry = picture.Pixels[i + 1] == (b ^ 0x55) && picture.Pixels[i + 2] == 255 - b;
+  for (size_t i = 0; i < picture.pixels.size(); i += 3) {
+    const uint8_t b = picture.pixels[i];
+    const bool is_entry = picture.pixels[i + 1] == (b ^ 0x55) && picture.pixels[i + 2] == 255 - b;
     indices.push_back(is_entry ? b : -1);
   }
   return indices;
@@ -111,7 +111,7 @@ TEST(MoeDecoderTest, DamagedStreamsStopWhereTheyAre) {
     Picture picture;
     ASSERT_EQ(DecodeMoeData(c.file, picture), DecodeStatus::kOk) << c.what;
     const auto pixels = PaletteIndices(picture);
-    EXPECT_EQ(picture.Pixels.size(), size_t{picture.Width} * picture.Height * 3) << c.what;
+    EXPECT_EQ(picture.pixels.size(), size_t{picture.Width} * picture.Height * 3) << c.what;
     const size_t written = static_cast<size_t>(std::count_if(pixels.begin(), pixels.end(), [](int p) { return p >= 0; }));
     EXPECT_EQ(written, c.written) << c.what;
     EXPECT_TRUE(std::all_of(pixels.begin() + static_cast<long>(c.written), pixels.end(), [](int p) { return p == -1; }))
@@ -147,7 +147,7 @@ TEST(MoeDecoderTest, RunLengthPictures) {
            {"a 4-byte picture without records", "02 00 01 00", "00 00 00 00 00 00"},
        }) {
     const Picture picture = Decode(Hex(c.file));
-    EXPECT_EQ(picture.Pixels, Hex(c.pixels)) << c.what;
+    EXPECT_EQ(picture.pixels, Hex(c.pixels)) << c.what;
   }
 }
 

@@ -49,12 +49,12 @@ TEST_F(PictureEndToEndTest, PicturesBecomeHalfSizeEntriesInStageOrder) {
   EXPECT_EQ(Entry(archive, "MAY_B012.PDT"), Pdt("02 00 00 00 02 00 00 00 00 00 00 00 00 00 00 00 02 00 00 00", "EF 7B 7F"));
 
   // Data lies in the order of the stages: scenarios, characters, CG, DATA.
-  std::vector<size_t> order(archive.Names.size());
+  std::vector<size_t> order(archive.names.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(),
-            [&](size_t a, size_t b) { return archive.Directory[a].DataOffset < archive.Directory[b].DataOffset; });
+            [&](size_t a, size_t b) { return archive.directory[a].DataOffset < archive.directory[b].DataOffset; });
   std::vector<std::string> by_data;
-  for (size_t i : order) by_data.push_back(archive.Names[i]);
+  for (size_t i : order) by_data.push_back(archive.names[i]);
   EXPECT_EQ(by_data, (std::vector<std::string>{"SEEN001.TXT", "KAO_F10.PDT", "MAY_B012.PDT", "BG01.PDT", "BG02.PDT",
                                                "SYSTEM.DAT"}));
 }
@@ -68,7 +68,7 @@ TEST_F(PictureEndToEndTest, BadPicturesAreReportedAndTheRunGoesOn) {
   const std::string game = game_.string() + "/";
   EXPECT_NE(run.out.find("************** Cannot open " + game + "SHADOW/ABCDE0S.SHW.SHW"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("********** Cannot decode " + game + "CG/BAD.MOE : too short\n"), std::string::npos) << run.out;
-  EXPECT_EQ(ReadWrittenArchive().Names, (std::vector<std::string>{"GOOD.PDT"}));
+  EXPECT_EQ(ReadWrittenArchive().names, (std::vector<std::string>{"GOOD.PDT"}));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(ShadowDecoderTest, Records) {
        }) {
     Mask mask;
     ASSERT_EQ(DecodeShadowData(Hex(c.file), mask), DecodeStatus::kOk) << c.what;
-    EXPECT_EQ(mask.Values, Hex(c.values)) << c.what;
+    EXPECT_EQ(mask.values, Hex(c.values)) << c.what;
   }
 }
 

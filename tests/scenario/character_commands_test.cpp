@@ -47,10 +47,10 @@ TEST(CharacterPicturesTest, EveryPictureRule) {
            {0, "", ""},
        }) {
     const CharacterPictures p = CharacterPicturesFor(c.id);
-    EXPECT_TRUE(p.Known) << c.id;
+    EXPECT_TRUE(p.known) << c.id;
     EXPECT_EQ(p.F, c.face) << c.id;
     EXPECT_EQ(p.B, c.body) << c.id;
-    EXPECT_EQ(p.Unusual, c.unusual) << c.id;
+    EXPECT_EQ(p.unusual, c.unusual) << c.id;
   }
 }
 

@@ -25,7 +25,7 @@ TEST_F(ScenarioEndToEndTest, ScriptsBecomeNumberedScenarios) {
 
   const ArchiveContents archive = ReadWrittenArchive();
   // The scan lists empty, main, start: main takes number 1, empty number 2 (a gap).
-  EXPECT_EQ(archive.Names, (std::vector<std::string>{"SEEN001.TXT", "SEEN003.TXT"}));
+  EXPECT_EQ(archive.names, (std::vector<std::string>{"SEEN001.TXT", "SEEN003.TXT"}));
   EXPECT_EQ(Entry(archive, "SEEN001.TXT"),
             ExpectedScenario("FF 81 6B 82 A0 81 6C 00 02 01 FF 81 79 81 7A 82 A2 00 01 "
                      "58 01 27 3E 22 00 FF 61 00 00 23 1E 01 27 3E 00 00 00 00 "

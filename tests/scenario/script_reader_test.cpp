@@ -42,8 +42,8 @@ TEST(ScriptReaderTest, ValueAndVariableOperands) {
     in.Begin(script);
     EXPECT_EQ(in.VariableOperand(), c.variable) << c.bytes;
     const Value v = in.ValueOperand();
-    EXPECT_EQ(v.IsVariable, c.is_variable) << c.bytes;
-    EXPECT_EQ(v.Number, c.number) << c.bytes;
+    EXPECT_EQ(v.is_variable, c.is_variable) << c.bytes;
+    EXPECT_EQ(v.number, c.number) << c.bytes;
   }
 }
 

@@ -65,13 +65,13 @@ ArchiveContents ConverterFolders::ReadWrittenArchive() const {
   ArchiveContents through_library;
   std::string error;
   EXPECT_TRUE(ReadArchive(file, through_library, error)) << error;
-  EXPECT_EQ(through_library.Data, archive.Data);
+  EXPECT_EQ(through_library.data, archive.data);
   return archive;
 }
 
 std::vector<uint8_t> ConverterFolders::Entry(const ArchiveContents& archive, const std::string& name) const {
-  for (size_t i = 0; i < archive.Names.size(); ++i) {
-    if (archive.Names[i] == name) return archive.Data[i];
+  for (size_t i = 0; i < archive.names.size(); ++i) {
+    if (archive.names[i] == name) return archive.data[i];
   }
   ADD_FAILURE() << "no entry " << name;
   return {};

@@ -18,13 +18,18 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
-ConverterResult RunConverter(const std::filesystem::path& converter_folder, const std::string& stdin_text,
-                             const std::string& locale, const std::string& arguments, const std::string& before,
-                             const std::string& runner) {
+std::filesystem::path InstallConverter(const std::filesystem::path& converter_folder) {
   const auto binary = converter_folder / "trh2avd";
   if (!std::filesystem::exists(binary)) {
     std::filesystem::copy_file(TRH2AVD_BINARY, binary);
   }
+  return binary;
+}
+
+ConverterResult RunConverter(const std::filesystem::path& converter_folder, const std::string& stdin_text,
+                             const std::string& locale, const std::string& arguments, const std::string& before,
+                             const std::string& runner) {
+  InstallConverter(converter_folder);
   const auto input = converter_folder.parent_path() / (converter_folder.filename().string() + ".stdin");
   const auto output = converter_folder.parent_path() / (converter_folder.filename().string() + ".stdout");
   const auto errors = converter_folder.parent_path() / (converter_folder.filename().string() + ".stderr");

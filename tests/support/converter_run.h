@@ -19,6 +19,10 @@ struct ConverterResult {
   std::string err;       // standard error
 };
 
+// Copies the binary into `converter_folder` unless it is there already;
+// returns the copy's path.
+std::filesystem::path InstallConverter(const std::filesystem::path& converter_folder);
+
 // Copies the binary into `converter_folder` (once) and runs it there, with
 // `arguments` (shell words, quoted by the caller), `before` (shell commands
 // run first in the same shell, such as a ulimit) and `runner` (words in

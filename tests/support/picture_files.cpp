@@ -1,6 +1,7 @@
 #include "support/picture_files.h"
 
 #include <algorithm>
+#include <random>
 
 namespace trh2avd::test {
 namespace {
@@ -65,6 +66,16 @@ std::vector<uint8_t> CodedMoe(uint16_t width, uint16_t height, const std::vector
 
 std::vector<uint8_t> RunLengthMoe(uint16_t width, uint16_t height, const std::vector<Colour>& pixels) {
   return LiteralRecords(width, height, pixels);
+}
+
+std::vector<uint8_t> NoisyMoe(uint16_t width, uint16_t height, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<Colour> pixels(size_t{width} * height);
+  for (Colour& pixel : pixels) {
+    const uint32_t bits = random();
+    pixel = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16)};
+  }
+  return RunLengthMoe(width, height, pixels);
 }
 
 std::vector<uint8_t> ShadowFile(uint16_t width, uint16_t height, const std::vector<uint8_t>& values) {

@@ -18,6 +18,10 @@ std::vector<uint8_t> CodedMoe(uint16_t width, uint16_t height, const std::vector
 // A run-length picture of literal records, with an end record.
 std::vector<uint8_t> RunLengthMoe(uint16_t width, uint16_t height, const std::vector<Colour>& pixels);
 
+// A run-length picture of pseudo-random colours (the same for a seed):
+// its entry hardly compresses, so its size in the archive is known.
+std::vector<uint8_t> NoisyMoe(uint16_t width, uint16_t height, uint32_t seed);
+
 // A shadow mask of literal records, with an end record.
 std::vector<uint8_t> ShadowFile(uint16_t width, uint16_t height, const std::vector<uint8_t>& values);
 

@@ -55,8 +55,8 @@ bool ReadAll(int fd, uint8_t* data, size_t length) {
 ArchiveWriter::ArchiveWriter(ProblemLog& problems) : problems_(problems), HeaderBuffer(MakeArchiveHeader()) {}
 
 ArchiveWriter::~ArchiveWriter() {
-  // A run cut short by anything but a failed script or a failed archive
-  // write leaves nothing behind.
+  // A run that ends without its archive leaves nothing behind, unless a
+  // script could not be translated (its scenarios stay for a look).
   const bool remove = TempDataFile >= 0 && !keep_temp_data_;
   CloseTempData();
   if (remove) unlink(TempDataPath.c_str());
@@ -77,7 +77,9 @@ bool ArchiveWriter::BeginArchive(const std::string& folder) {
   if (!compressor_.Init()) return false;
   TempDataPath = folder + "tmp.dat";
   // Opened without truncating: the lock must be ours before the data of a
-  // conversion that may still be running is touched.
+  // conversion that may still be running is touched. Until the file is
+  // registered for removal, a signal must wait: it would leave it behind.
+  const SignalHold hold;
   TempDataFile = open(TempDataPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (TempDataFile < 0) {
     problems_.Report(ProblemKind::kCannotCreate, TempDataPath, TempDataPath.c_str(), LastErrorText().c_str());
@@ -176,8 +178,6 @@ void ArchiveWriter::ReportNameCollisions(const std::vector<size_t>& order) {
 
 bool ArchiveWriter::FinishArchive(const std::string& archive_path) {
   if (failed_ || TempDataFile < 0) return false;
-  // Should the archive not be written, the collected data stays for a look.
-  keep_temp_data_ = true;
 
   // A stable sort keeps entries of equal names in their order of addition.
   std::vector<size_t> order(ArchiveDirectory.size());
@@ -221,7 +221,6 @@ bool ArchiveWriter::FinishArchive(const std::string& archive_path) {
   CloseTempData();
   unlink(TempDataPath.c_str());
   ReleaseTempFile(TempDataPath);
-  keep_temp_data_ = false;
   return true;
 }
 

@@ -36,8 +36,8 @@ class ArchiveWriter {
   // been reported against `source`, the file the entry was made from). The
   // first failed write removes "tmp.dat" and fails the writer for good.
   int AddArchiveEntry(std::string_view name, std::span<const uint8_t> data, std::string_view source = {});
-  // Leaves "tmp.dat" behind when the writer ends unfinished (after a script
-  // that could not be translated); otherwise it is removed.
+  // Leaves "tmp.dat" behind when the writer ends without its archive (after
+  // a script that could not be translated); otherwise it is removed.
   void KeepTempData() { keep_temp_data_ = true; }
   // True once the archive can no longer be written; the stages stop.
   bool Failed() const { return failed_; }

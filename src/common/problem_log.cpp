@@ -40,7 +40,8 @@ constexpr std::array<KindInfo, static_cast<size_t>(ProblemKind::kCount)> kKinds 
     {"********** Cannot read %s : %s\n", false},
     {"********** Archive would exceed 4 GiB : %s not written\n", false},
     {"trh2avd: %s is in use by another conversion; run again when it has finished\n", false, true},
-    {"trh2avd: two entries named %s, from %s and %s; the player finds only one of them\n", false, true},
+    // Both are in the archive, but the player reaches only one of them.
+    {"trh2avd: two entries named %s, from %s and %s; the player finds only one of them\n", true, true},
     {"trh2avd: cannot open %s : %s; left out\n", true, true},
     {"trh2avd: %s is too large for the archive (%llu bytes); left out\n", true, true},
     {"trh2avd: cannot list %s : %s; its files are left out\n", true, true},

@@ -43,7 +43,7 @@ enum class ProblemKind {
   kArchiveTooLarge,     // the archive would pass its 4 GiB offsets
   // Told on standard error: the console text stays as it always was.
   kTempInUse,         // another conversion holds "tmp.dat"
-  kNameCollision,     // two entries of one name: the player finds only one
+  kNameCollision,     // two entries of one name: the player finds only one, the other counts as left out
   kCannotOpenFile,    // a file the listing gave that cannot be opened
   kFileTooLarge,      // a file larger than an entry or the archive can still take
   kCannotListFolder,  // a folder that exists but cannot be listed

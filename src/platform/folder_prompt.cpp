@@ -60,7 +60,7 @@ FolderCheck CheckGameFolder(std::string& path) {
     std::string trimmed = path;
     while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.pop_back();
     if (trimmed.size() == path.size() || !IsFolder(trimmed)) {
-      return Exists(path) ? FolderCheck::kNotAFolder : FolderCheck::kNoSuchFolder;
+      return Exists(path) || Exists(trimmed) ? FolderCheck::kNotAFolder : FolderCheck::kNoSuchFolder;
     }
     path = trimmed;
   }

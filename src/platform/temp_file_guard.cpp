@@ -41,6 +41,15 @@ void RemoveTempFilesOnSignals() {
   for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaction(s, &action, nullptr);
 }
 
+SignalHold::SignalHold() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&held, s);
+  sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+SignalHold::~SignalHold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
 void RegisterTempFile(const std::string& path) {
   if (path.size() >= kPathCapacity) return;
   for (size_t i = 0; i < kSlots; ++i) {

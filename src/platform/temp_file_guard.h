@@ -4,12 +4,27 @@
 // is closed (SIGPIPE), they are removed, a line says so on standard error,
 // and the process ends with 128 + the signal's number.
 
+#include <signal.h>
+
 #include <string>
 
 namespace trh2avd {
 
 // Installs the handlers; once, before the first temporary file.
 void RemoveTempFilesOnSignals();
+
+// Holds back the signals above for as long as it lives, so that creating a
+// temporary file and registering it is one step for them.
+class SignalHold {
+ public:
+  SignalHold();
+  ~SignalHold();
+  SignalHold(const SignalHold&) = delete;
+  SignalHold& operator=(const SignalHold&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 // Files to remove; a path stays registered until it is released.
 void RegisterTempFile(const std::string& path);

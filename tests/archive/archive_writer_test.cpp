@@ -137,15 +137,17 @@ TEST_F(ArchiveWriterTest, BeginFailsWhenTheTemporaryFileCannotBeCreated) {
   EXPECT_FALSE(writer.BeginArchive(dir_.Folder()));
 }
 
-TEST_F(ArchiveWriterTest, FailedArchiveWriteKeepsTheEarlierArchiveAndReportsIt) {
+TEST_F(ArchiveWriterTest, FailedArchiveWriteKeepsTheEarlierArchiveReportsItAndCleansUp) {
   dir_.Write("ZOD298.AVD", "earlier good archive");
   std::filesystem::create_directory(dir_.Path() / "ZOD298.AVD.part");  // cannot be opened for writing
-  ArchiveWriter writer(problems_);
-  ASSERT_TRUE(writer.BeginArchive(dir_.Folder()));
-  writer.AddArchiveEntry("A", Bytes("data"));
-  EXPECT_FALSE(writer.FinishArchive(ArchivePath()));
+  {
+    ArchiveWriter writer(problems_);
+    ASSERT_TRUE(writer.BeginArchive(dir_.Folder()));
+    writer.AddArchiveEntry("A", Bytes("data"));
+    EXPECT_FALSE(writer.FinishArchive(ArchivePath()));
+  }
   EXPECT_EQ(ReadFileBytes(ArchivePath()), Bytes("earlier good archive"));
-  EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "tmp.dat"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "tmp.dat"));  // of no use without its archive
   EXPECT_NE(console_.Text().find("ZOD298.AVD.part"), std::string::npos) << console_.Text();
 }
 

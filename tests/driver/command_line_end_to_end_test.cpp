@@ -93,7 +93,7 @@ struct OutcomeCase {
   int status;
   std::string_view outcome_line;
   // tmp.dat beside the converter afterwards: the scenarios translated before
-  // the script that could not be, or the entries of an archive not written.
+  // the script that could not be.
   bool keeps_temp_data = false;
 };
 
@@ -110,7 +110,7 @@ TEST_F(CommandLineEndToEndTest, ExitStatusSaysWhetherTheArchiveHoldsEverything) 
        kConversionFailedLine, true},
       {"the archive's place is a folder",
        {{"game/MES/MAIN.SIO", good_script}, {"converter/ZOD298.AVD/kept", Hex("01")}}, {"GAME"}, "", 1,
-       kArchiveFailedLine, true},
+       kArchiveFailedLine},
       {"-o into a folder that does not exist", {{"game/MES/MAIN.SIO", good_script}},
        {"-o", "ROW/nowhere/out.avd", "GAME"}, "", 1, kArchiveFailedLine},
       {"a picture left out", {{"game/MES/MAIN.SIO", good_script}, {"game/CG/BAD.MOE", Hex("4D 4D 44 1A 00")}},

@@ -74,6 +74,7 @@ TEST_F(RunSummaryEndToEndTest, EntriesOfOneNameAreReported) {
   const std::string data = (converter_ / "DATA").string() + "/";
 
   const auto run = ConvertGiven({"-q"});
+  EXPECT_EQ(run.exit_status, 3);  // the player can reach only one of each pair
   // Notes, even when quiet: the player would find only one of each pair.
   for (const std::string& note :
        {"trh2avd: two entries named DUP.PDT, from " + game + "CG/DUP.MOE and " + game + "CG/dup.moe;",

@@ -10,14 +10,14 @@
 #       e.g. --data PLAYER_DATA -o ~/ZOD298.AVD. Without --data the player's
 #       data files are taken from build/DATA.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/build.sh >/dev/null
+# Paths given are the caller's: no change of folder here.
+repo=$(cd "$(dirname "$0")/.." && pwd)
+"$repo/scripts/build.sh" >/dev/null
 
 if [ $# -eq 0 ]; then
+  cd "$repo"
   mkdir -p build/sample
-  status=0
-  build/trh2avd --data sample/DATA -o build/sample/ZOD298.AVD sample/game || status=$?
-  [ "$status" -eq 0 ] || exit "$status"
+  build/trh2avd --data sample/DATA -o build/sample/ZOD298.AVD sample/game
   build/avdtool verify build/sample/ZOD298.AVD
   build/avdtool list build/sample/ZOD298.AVD
   build/avdtool sheet --force -o build/sample/contact-sheet.png build/sample/ZOD298.AVD
@@ -32,10 +32,10 @@ for option in "$@"; do
   case "$option" in --data|--data=*) data_given=yes ;; esac
 done
 if [ "$data_given" = no ]; then
-  if [ -d build/DATA ]; then
-    echo "Using the player's data files of build/DATA (give --data DIR for others)." >&2
+  if [ -d "$repo/build/DATA" ]; then
+    echo "Using the player's data files of $repo/build/DATA (give --data DIR for others)." >&2
   else
-    echo "No player data folder: build/DATA does not exist (give --data DIR)." >&2
+    echo "No player data folder: $repo/build/DATA does not exist (give --data DIR)." >&2
   fi
 fi
-exec build/trh2avd "$@" "$game"
+exec "$repo/build/trh2avd" "$@" "$game"

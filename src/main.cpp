@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
                     : UseGivenGameFolder(path, console, *line.game_folder);
     });
     outcome = run.Run();
-    if (!line.quiet && outcome != RunOutcome::kCancelled) WriteSummary(console, run, outcome, run.GameFolder());
+    if (!line.quiet && outcome != RunOutcome::kCancelled) WriteSummary(console, run, outcome, run.ChosenGameFolder());
   } catch (const std::exception& error) {
     // Memory ran out (or worse): say so, and end as a failed run does.
     console.WriteNote(std::string("trh2avd: ") + error.what() + "\n");

@@ -7,15 +7,12 @@
 #include "common/bytes.h"
 
 namespace trh2avd {
-namespace {
 
 std::string Hex(uint64_t value) {
   char text[24];
   std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
   return text;
 }
-
-}  // namespace
 
 std::string EscapedEntryName(std::string_view name) {
   std::string shown;

@@ -34,6 +34,9 @@ struct ArchiveIndex {
 // declares; the records that do lie in the file are read all the same.
 bool ReadArchiveIndex(std::span<const uint8_t> file, ArchiveIndex& index, std::string& error);
 
+// An offset as messages show it: "0x1A0".
+std::string Hex(uint64_t value);
+
 // A name as messages show it: bytes outside printable ASCII, '\\' and '"'
 // written as \xNN.
 std::string EscapedEntryName(std::string_view name);

@@ -57,10 +57,21 @@ ArchiveWriter::ArchiveWriter(ProblemLog& problems) : problems_(problems), Header
 ArchiveWriter::~ArchiveWriter() {
   // A run that ends without its archive leaves nothing behind, unless a
   // script could not be translated (its scenarios stay for a look).
-  const bool remove = TempDataFile >= 0 && !keep_temp_data_;
+  if (TempDataFile >= 0 && !keep_temp_data_) {
+    RemoveTempData();
+  } else if (!TempDataPath.empty()) {
+    ReleaseTempFile(TempDataPath);
+  }
   CloseTempData();
-  if (remove) unlink(TempDataPath.c_str());
-  if (!TempDataPath.empty()) ReleaseTempFile(TempDataPath);
+}
+
+// The name goes while the lock is still held: a conversion that starts
+// meanwhile either waits for the lock on this file and then sees it gone
+// (and makes its own), or finds no file at all; never a nameless one.
+void ArchiveWriter::RemoveTempData() {
+  unlink(TempDataPath.c_str());
+  ReleaseTempFile(TempDataPath);
+  CloseTempData();
 }
 
 void ArchiveWriter::CloseTempData() {
@@ -80,23 +91,7 @@ bool ArchiveWriter::BeginArchive(const std::string& folder) {
   // conversion that may still be running is touched. Until the file is
   // registered for removal, a signal must wait: it would leave it behind.
   const SignalHold hold;
-  TempDataFile = open(TempDataPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (TempDataFile < 0) {
-    problems_.Report(ProblemKind::kCannotCreate, TempDataPath, TempDataPath.c_str(), LastErrorText().c_str());
-    return false;
-  }
-  struct stat info;
-  if (fstat(TempDataFile, &info) != 0 || !S_ISREG(info.st_mode)) {
-    errno = EINVAL;
-    problems_.Report(ProblemKind::kCannotCreate, TempDataPath, TempDataPath.c_str(), "not a regular file");
-    CloseTempData();
-    return false;
-  }
-  if (flock(TempDataFile, LOCK_EX | LOCK_NB) != 0) {
-    problems_.Report(ProblemKind::kTempInUse, TempDataPath, TempDataPath.c_str());
-    CloseTempData();
-    return false;
-  }
+  if (!OpenLockedTempData()) return false;
   if (ftruncate(TempDataFile, 0) != 0) {
     problems_.Report(ProblemKind::kCannotWrite, TempDataPath, TempDataPath.c_str(), LastErrorText().c_str());
     CloseTempData();
@@ -107,12 +102,40 @@ bool ArchiveWriter::BeginArchive(const std::string& folder) {
   return true;
 }
 
+bool ArchiveWriter::OpenLockedTempData() {
+  // A conversion that ends removes the file it locked; one that got the
+  // lock of a file just removed tries again with the file now named so.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    TempDataFile = open(TempDataPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (TempDataFile < 0) {
+      problems_.Report(ProblemKind::kCannotCreate, TempDataPath, TempDataPath.c_str(), LastErrorText().c_str());
+      return false;
+    }
+    struct stat opened;
+    if (fstat(TempDataFile, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+      problems_.Report(ProblemKind::kCannotCreate, TempDataPath, TempDataPath.c_str(), "not a regular file");
+      CloseTempData();
+      return false;
+    }
+    if (flock(TempDataFile, LOCK_EX | LOCK_NB) != 0) {
+      problems_.Report(ProblemKind::kTempInUse, TempDataPath, TempDataPath.c_str());
+      CloseTempData();
+      return false;
+    }
+    struct stat named;
+    if (lstat(TempDataPath.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+      return true;
+    }
+    CloseTempData();
+  }
+  problems_.Report(ProblemKind::kTempInUse, TempDataPath, TempDataPath.c_str());
+  return false;
+}
+
 void ArchiveWriter::FailCollecting() {
   problems_.Report(ProblemKind::kCannotWrite, TempDataPath, TempDataPath.c_str(), LastErrorText().c_str());
   failed_ = true;
-  CloseTempData();
-  unlink(TempDataPath.c_str());
-  ReleaseTempFile(TempDataPath);
+  RemoveTempData();
 }
 
 int ArchiveWriter::AddArchiveEntry(std::string_view name, std::span<const uint8_t> data, std::string_view source) {
@@ -218,9 +241,7 @@ bool ArchiveWriter::FinishArchive(const std::string& archive_path) {
     return false;
   }
   ReleaseTempFile(partial_path);
-  CloseTempData();
-  unlink(TempDataPath.c_str());
-  ReleaseTempFile(TempDataPath);
+  RemoveTempData();
   return true;
 }
 
@@ -238,12 +259,16 @@ int ArchiveWriter::CreatePartialFile(const std::string& partial_path) {
 }
 
 bool ArchiveWriter::WriteArchiveFile(const std::string& partial_path) {
-  const int archive = CreatePartialFile(partial_path);
+  int archive = -1;
+  {
+    const SignalHold hold;  // created and registered as one step
+    archive = CreatePartialFile(partial_path);
+    if (archive >= 0) RegisterTempFile(partial_path);
+  }
   if (archive < 0) {
     problems_.Report(ProblemKind::kCannotCreate, partial_path, partial_path.c_str(), LastErrorText().c_str());
     return false;
   }
-  RegisterTempFile(partial_path);
   bool ok = WriteAll(archive, HeaderBuffer.data(), HeaderBuffer.size());
   std::array<uint8_t, kArchiveDirEntrySize> record;
   for (const ArchiveDirEntry& entry : ArchiveDirectory) {

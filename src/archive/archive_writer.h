@@ -58,6 +58,8 @@ class ArchiveWriter {
   int CreatePartialFile(const std::string& partial_path);
   void FailCollecting();
   void ReportNameCollisions(const std::vector<size_t>& order);
+  bool OpenLockedTempData();
+  void RemoveTempData();
   void CloseTempData();
 
   ProblemLog& problems_;

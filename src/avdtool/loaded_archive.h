@@ -22,7 +22,6 @@ struct LoadedArchive {
   // empty when it is. The records that lie in the file are read all the same.
   std::string directory_fault;
 
-  std::span<const uint8_t> Bytes() const { return file; }
   size_t EntryCount() const { return index.directory.size(); }
   bool Restore(size_t entry, std::vector<uint8_t>& data, std::string& error) const {
     return RestoreEntry(file, index, entry, data, error);

@@ -29,16 +29,16 @@ constexpr uint8_t kCheckerLight = 255;
 constexpr uint8_t kCheckerDark = 204;
 
 struct Tile {
-  size_t Entry;
-  PictureInfo Info;
-  uint64_t Width;
-  uint64_t Height;
-  uint64_t X = 0;
+  size_t entry;
+  PictureInfo info;
+  uint64_t width;
+  uint64_t height;
+  uint64_t x = 0;
 };
 
 struct Band {
-  std::vector<Tile> Tiles;
-  uint64_t Height = 0;
+  std::vector<Tile> tiles;
+  uint64_t height = 0;
 };
 
 class SheetPainter {
@@ -47,27 +47,27 @@ class SheetPainter {
 
   void Picture(const std::vector<uint8_t>& entry, const Tile& tile) {
     std::vector<uint8_t>& row = rgba_row_;
-    row.resize(4 * tile.Info.half_width);
-    for (uint64_t y = 0; y < tile.Info.half_height; ++y) {
-      DecodePictureRow(entry, tile.Info, y, row);
-      for (uint64_t x = 0; x < tile.Info.half_width; ++x) {
+    row.resize(4 * tile.info.half_width);
+    for (uint64_t y = 0; y < tile.info.half_height; ++y) {
+      DecodePictureRow(entry, tile.info, y, row);
+      for (uint64_t x = 0; x < tile.info.half_width; ++x) {
         const bool light = ((x / kCheckerSquare) + (y / kCheckerSquare)) % 2 == 0;
         const uint32_t under = light ? kCheckerLight : kCheckerDark;
         const uint8_t* source = row.data() + 4 * x;
-        uint8_t* target = At(tile.X + kPadding + x, kPadding + y);
+        uint8_t* target = At(tile.x + kPadding + x, kPadding + y);
         for (int c = 0; c < 3; ++c) target[c] = Blend(source[c], source[3], under);
       }
     }
   }
 
   void Label(const std::string& name, const Tile& tile) {
-    const uint64_t top = kPadding + tile.Info.half_height + kLabelGap;
+    const uint64_t top = kPadding + tile.info.half_height + kLabelGap;
     for (size_t i = 0; i < name.size(); ++i) {
       const uint8_t* glyph = GlyphRows(static_cast<uint8_t>(name[i]));
       for (uint64_t gy = 0; gy < kLabelHeight; ++gy) {
         for (uint64_t gx = 0; gx < kGlyphWidth * kFontScale; ++gx) {
           if ((glyph[gy / kFontScale] >> (kGlyphWidth - 1 - gx / kFontScale)) & 1) {
-            uint8_t* target = At(tile.X + kPadding + i * kCellWidth + gx, top + gy);
+            uint8_t* target = At(tile.x + kPadding + i * kCellWidth + gx, top + gy);
             target[0] = target[1] = target[2] = kLabelInk;
           }
         }
@@ -102,29 +102,29 @@ std::vector<Band> LayOut(const LoadedArchive& archive, std::ostream& err, int& s
     }
     if (ClassifyEntry(archive.index.names[i], data) != EntryKind::kPicture) continue;
     Tile tile{i, {}, 0, 0};
-    const std::string fault = ReadPictureInfo(data, tile.Info);
+    const std::string fault = ReadPictureInfo(data, tile.info);
     if (!fault.empty()) {
       err << "avdtool: " << EntryLabel(archive.index, i) << ": " << fault << ", left off the sheet\n";
       status = 1;
       continue;
     }
-    if (tile.Info.half_width > kMaxPictureSide || tile.Info.half_height > kMaxPictureSide) {
-      err << "avdtool: " << EntryLabel(archive.index, i) << ": " << tile.Info.half_width << "x"
-          << tile.Info.half_height << " is too large for the sheet (avdtool png shows it), left off the sheet\n";
+    if (tile.info.half_width > kMaxPictureSide || tile.info.half_height > kMaxPictureSide) {
+      err << "avdtool: " << EntryLabel(archive.index, i) << ": " << tile.info.half_width << "x"
+          << tile.info.half_height << " is too large for the sheet (avdtool png shows it), left off the sheet\n";
       status = 1;
       continue;
     }
     const uint64_t label_width = archive.index.names[i].size() * kCellWidth;
-    tile.Width = std::max(tile.Info.half_width, label_width) + 2 * kPadding;
-    tile.Height = kPadding + tile.Info.half_height + kLabelGap + kLabelHeight + kPadding;
-    if (bands.empty() || (x > 0 && x + tile.Width > kWrapWidth)) {
+    tile.width = std::max(tile.info.half_width, label_width) + 2 * kPadding;
+    tile.height = kPadding + tile.info.half_height + kLabelGap + kLabelHeight + kPadding;
+    if (bands.empty() || (x > 0 && x + tile.width > kWrapWidth)) {
       bands.emplace_back();
       x = 0;
     }
-    tile.X = x;
-    x += tile.Width;
-    bands.back().Height = std::max(bands.back().Height, tile.Height);
-    bands.back().Tiles.push_back(tile);
+    tile.x = x;
+    x += tile.width;
+    bands.back().height = std::max(bands.back().height, tile.height);
+    bands.back().tiles.push_back(tile);
   }
   return bands;
 }
@@ -132,8 +132,8 @@ std::vector<Band> LayOut(const LoadedArchive& archive, std::ostream& err, int& s
 bool WriteSheet(const LoadedArchive& archive, const std::vector<Band>& bands, std::FILE* file, std::string& error) {
   uint64_t width = 0, height = 0;
   for (const Band& band : bands) {
-    width = std::max(width, band.Tiles.back().X + band.Tiles.back().Width);
-    height += band.Height;
+    width = std::max(width, band.tiles.back().x + band.tiles.back().width);
+    height += band.height;
   }
   PngRowWriter writer;
   if (!writer.Begin(file, static_cast<uint32_t>(width), static_cast<uint32_t>(std::min<uint64_t>(height, UINT32_MAX)),
@@ -142,14 +142,14 @@ bool WriteSheet(const LoadedArchive& archive, const std::vector<Band>& bands, st
   }
   std::vector<uint8_t> data;
   for (const Band& band : bands) {
-    SheetPainter painter(width, band.Height);
-    for (const Tile& tile : band.Tiles) {
+    SheetPainter painter(width, band.height);
+    for (const Tile& tile : band.tiles) {
       // Restored in pass one already; the file has not changed since.
-      if (!archive.Restore(tile.Entry, data, error)) return false;
+      if (!archive.Restore(tile.entry, data, error)) return false;
       painter.Picture(data, tile);
-      painter.Label(archive.index.names[tile.Entry], tile);
+      painter.Label(archive.index.names[tile.entry], tile);
     }
-    for (uint64_t y = 0; y < band.Height; ++y) {
+    for (uint64_t y = 0; y < band.height; ++y) {
       if (!writer.WriteRow(painter.Row(y), error)) return false;
     }
   }
@@ -182,7 +182,7 @@ int RunSheet(const SheetOptions& options, std::ostream& err) {
     return 1;
   }
   size_t pictures = 0;
-  for (const Band& band : bands) pictures += band.Tiles.size();
+  for (const Band& band : bands) pictures += band.tiles.size();
   err << options.output_path << " (" << pictures << " pictures)\n";
   return status;
 }

@@ -12,11 +12,6 @@
 namespace trh2avd::avdtool {
 namespace {
 
-std::string Hex(uint64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
-  return text;
-}
 
 class Verifier {
  public:
@@ -32,8 +27,8 @@ class Verifier {
     CheckContents();
   }
 
-  size_t faults() const { return faults_; }
-  size_t warnings() const { return warnings_; }
+  size_t Faults() const { return faults_; }
+  size_t Warnings() const { return warnings_; }
 
  private:
   void Fault(const std::string& text) {
@@ -214,8 +209,8 @@ int RunVerify(const std::string& archive_path, std::ostream& out, std::ostream& 
   Verifier verifier(archive, out);
   verifier.Run();
   err << archive_path << ": " << Counted(archive.EntryCount(), "entry", "entries") << " checked, "
-      << Counted(verifier.faults(), "fault", "faults") << ", " << Counted(verifier.warnings(), "warning", "warnings") << "\n";
-  return verifier.faults() == 0 ? 0 : 1;
+      << Counted(verifier.Faults(), "fault", "faults") << ", " << Counted(verifier.Warnings(), "warning", "warnings") << "\n";
+  return verifier.Faults() == 0 ? 0 : 1;
 }
 
 }  // namespace trh2avd::avdtool

@@ -34,6 +34,7 @@ bool ListInputFiles(std::string_view pattern, ProblemLog& problems, std::vector<
   int error = 0;
   names = ListFiles(pattern, &error);
   if (error == 0) return true;
+  names.clear();  // a listing that broke off is no listing: its files count as left out
   const std::string folder(pattern.substr(0, pattern.rfind('/') + 1));
   problems.Report(ProblemKind::kCannotListFolder, folder, folder.c_str(), std::strerror(error));
   return false;

@@ -90,6 +90,10 @@ void ProblemLog::AddDetail(std::string_view more) {
   if (!records_.empty()) records_.back().detail.append(more);
 }
 
+void ProblemLog::SetDetail(std::string detail) {
+  if (!records_.empty()) records_.back().detail = std::move(detail);
+}
+
 size_t ProblemLog::LeftOutCount() const {
   size_t count = 0;
   for (const ProblemRecord& record : records_) count += record.left_out ? 1 : 0;

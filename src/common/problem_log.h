@@ -68,14 +68,15 @@ class ProblemLog {
   void Report(ProblemKind kind, std::string_view file, ...);
 
   // Adds to the summary's text of the last problem (a reason the console
-  // message has never shown).
+  // message has never shown), or replaces it.
   void AddDetail(std::string_view more);
+  void SetDetail(std::string detail);
 
   const std::vector<ProblemRecord>& Records() const { return records_; }
   // Files that the problems kept out of the archive.
   size_t LeftOutCount() const;
   bool Any() const { return !records_.empty(); }
-  Console& console() { return console_; }
+  Console& Output() { return console_; }
 
   // The printf format of a kind's console message.
   static const char* MessageFormat(ProblemKind kind);

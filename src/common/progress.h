@@ -29,7 +29,6 @@ class Progress {
   void Clear();
 
   uint64_t BytesRead() const { return bytes_read_; }
-  std::chrono::steady_clock::duration Elapsed() const { return std::chrono::steady_clock::now() - start_; }
 
  private:
   void Draw(bool force);

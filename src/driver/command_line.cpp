@@ -16,7 +16,8 @@ constexpr const char* kExitStatuses =
     "     translated, the archive could not be written); an earlier archive is untouched\n"
     "  2  bad command line\n"
     "  3  the archive was written, but some files found are not in it (see the summary)\n"
-    "  130, 143  interrupted (Ctrl-C, SIGTERM); the temporary files are removed\n";
+    "  128 + N  ended by signal N: 130 Ctrl-C, 143 SIGTERM, 129 the terminal closed, 141 the output\n"
+    "           closed; the temporary files are removed\n";
 
 }  // namespace
 

@@ -65,7 +65,7 @@ class ConversionRun {
   const RunTotals& Totals() const { return totals_; }
   const RunSettings& Settings() const { return settings_; }
   // The game folder chosen, ending in "/"; empty before the choice.
-  const std::string& GameFolder() const { return game_folder_; }
+  const std::string& ChosenGameFolder() const { return game_folder_; }
 
  private:
   RunOutcome Convert(const std::string& game_folder);

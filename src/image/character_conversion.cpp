@@ -68,7 +68,8 @@ void CharacterConverter::ConvertCharacterImage(const std::string& picture_path, 
     // The message the converter has always printed, ".SHW" and all; see
     // the format beside the other messages.
     problems_.Report(ProblemKind::kShadowNotFound, picture_path, shadow_path.c_str());
-    problems_.AddDetail(std::string(" : ") + std::strerror(shadow_decoder_.ReadError()));
+    // The summary names the mask as it is, not as the console line does.
+    problems_.SetDetail("no shadow mask: cannot open " + shadow_path + " : " + std::strerror(shadow_decoder_.ReadError()));
     return;
   }
   if (shadow_status != DecodeStatus::kOk) {

@@ -36,9 +36,13 @@ bool MatchPlain(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-bool IsPlainFile(const std::string& path) {
+// Folders and devices are never a game's files. A name that cannot even be
+// looked at (a dangling link, no search permission) is listed all the same,
+// so that opening it fails aloud instead of the file vanishing in silence.
+bool MayBeAFile(const std::string& path) {
   struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  if (stat(path.c_str(), &info) != 0) return true;
+  return S_ISREG(info.st_mode);
 }
 
 }  // namespace
@@ -73,10 +77,16 @@ std::vector<std::string> ListFiles(std::string_view pattern, int* error) {
     if (error != nullptr && errno != ENOENT && errno != ENOTDIR) *error = errno;
     return names;
   }
-  while (const dirent* entry = readdir(dir.get())) {
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(dir.get());
+    if (entry == nullptr) {
+      if (errno != 0 && error != nullptr) *error = errno;  // the listing broke off
+      break;
+    }
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    if (!MatchesWildcard(wildcard, name) || !IsPlainFile(resolved + name)) continue;
+    if (!MatchesWildcard(wildcard, name) || !MayBeAFile(resolved + name)) continue;
     names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end(), ComesBeforeInListing);

@@ -13,7 +13,7 @@ namespace trh2avd {
 // without regard to case, "*.*" every name). Names come without folder, in
 // the listing order below; a folder that does not exist lists nothing.
 // `error`, when given, gets 0, or the errno of a folder that exists but
-// cannot be listed.
+// cannot be listed (the names listed before a listing broke off are kept).
 std::vector<std::string> ListFiles(std::string_view pattern, int* error = nullptr);
 
 // Wildcard match without regard to ASCII case, with the rule that a pattern

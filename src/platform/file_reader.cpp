@@ -18,8 +18,9 @@ ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, ui
   const int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return ReadStatus::kCannotOpen;
   struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int saved = S_ISDIR(info.st_mode) ? EISDIR : errno;
+  const bool looked = fstat(fd, &info) == 0;
+  if (!looked || !S_ISREG(info.st_mode)) {
+    const int saved = !looked ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     close(fd);
     errno = saved;
     return ReadStatus::kCannotOpen;

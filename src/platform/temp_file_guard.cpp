@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 
 namespace trh2avd {
 namespace {
+
+constexpr std::array<int, 4> kCleanupSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 // Fixed storage: a signal handler may not allocate or take locks.
 constexpr size_t kSlots = 4;
@@ -37,14 +40,14 @@ void RemoveTempFilesOnSignals() {
   struct sigaction action {};
   action.sa_handler = RemoveAndExit;
   sigemptyset(&action.sa_mask);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&action.sa_mask, s);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaction(s, &action, nullptr);
+  for (int s : kCleanupSignals) sigaddset(&action.sa_mask, s);
+  for (int s : kCleanupSignals) sigaction(s, &action, nullptr);
 }
 
 SignalHold::SignalHold() {
   sigset_t held;
   sigemptyset(&held);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&held, s);
+  for (int s : kCleanupSignals) sigaddset(&held, s);
   sigprocmask(SIG_BLOCK, &held, &previous_);
 }
 
@@ -55,6 +58,7 @@ void RegisterTempFile(const std::string& path) {
   for (size_t i = 0; i < kSlots; ++i) {
     if (in_use[i]) continue;
     std::memcpy(registered_paths[i].data(), path.c_str(), path.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // the path is whole before the slot counts
     in_use[i] = 1;
     return;
   }

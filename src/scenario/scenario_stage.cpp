@@ -16,7 +16,7 @@ bool ScenarioStage::ConvertScenarios(const std::string& game_folder) {
   conversion_failed_ = false;
   if (!CollectScenarioFiles(game_folder)) {
     // An archive without its scenarios is of no use to anybody.
-    problems_.console().Write(kConversionFailedLine);
+    problems_.Output().Write(kConversionFailedLine);
     conversion_failed_ = true;
     return false;
   }
@@ -42,7 +42,7 @@ void ScenarioStage::ConvertScenarioFiles(const std::string& game_folder) {
   const std::vector<std::string>& list = scenario_files_;
   if (list.size() > kMaxScenarios) {
     problems_.Report(ProblemKind::kTooManyScripts, game_folder + "MES/", list.size(), kMaxScenarios);
-    problems_.console().Write(kConversionFailedLine);
+    problems_.Output().Write(kConversionFailedLine);
     conversion_failed_ = true;
     return;
   }

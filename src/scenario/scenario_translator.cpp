@@ -36,7 +36,7 @@ TranslationResult ScenarioTranslator::TranslateScenario(std::span<const uint8_t>
     // command, and every further unknown byte is reported too.
     if (!result.unknown_command) result = {true, offset, command};
     Report(ProblemKind::kUnknownCommand, unsigned{command});
-    problems_.console().Write(kConversionFailedLine);
+    problems_.Output().Write(kConversionFailedLine);
   }
   ResolveJumps();
   emitter_.FinishHeader();

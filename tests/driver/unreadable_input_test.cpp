@@ -74,6 +74,9 @@ TEST_F(UnreadableInputTest, EveryUnreadableFileIsNamedAndLeftOut) {
   EXPECT_NE(run.err.find("cannot open " + converter_.string() + "/DATA/TWO.DAT : Permission denied"),
             std::string::npos);
   EXPECT_NE(run.err.find("5 files left out"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("CHAR/FGHIJ0.MOE: no shadow mask: cannot open " + game + "SHADOW/FGHIJ0S.SHW : Permission denied"),
+            std::string::npos)
+      << run.err;
   EXPECT_NE(run.err.find("CG/BG2.MOE: Cannot read " + game + "CG/BG2.MOE : Permission denied"), std::string::npos)
       << run.err;
 
@@ -101,6 +104,16 @@ TEST_F(UnreadableInputTest, AScriptFolderThatCannotBeListedFailsTheRun) {
   EXPECT_NE(run.out.find(std::string(kConversionFailedLine)), std::string::npos);
   EXPECT_NE(run.err.find("cannot list " + game_.string() + "/MES/"), std::string::npos) << run.err;
   EXPECT_EQ(test::ReadFileBytes(converter_ / "ZOD298.AVD"), test::Bytes("earlier archive"));
+}
+
+TEST_F(UnreadableInputTest, ALinkToNothingIsNamedNotSkipped) {
+  fs::create_symlink(game_ / "CG/GONE.MOE", game_ / "CG/LINK.MOE");
+  const auto run = Convert();
+  EXPECT_EQ(run.exit_status, 3) << run.err;
+  EXPECT_NE(run.out.find("********** Cannot read " + game_.string() + "/CG/LINK.MOE\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("CG/LINK.MOE: Cannot read " + game_.string() + "/CG/LINK.MOE : No such file or directory"),
+            std::string::npos)
+      << run.err;
 }
 
 TEST_F(UnreadableInputTest, ADataFileLargerThanAnEntryIsRefusedUnread) {

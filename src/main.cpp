@@ -3,9 +3,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <thread>
 
 #include "common/cp932_text.h"
 #include "driver/command_line.h"
@@ -28,6 +30,8 @@ RunSettings SettingsFor(const CommandLine& line) {
   settings.data_folder = line.data_folder.empty() ? converter_folder + "DATA/" : line.data_folder;
   if (settings.data_folder.back() != '/') settings.data_folder += '/';
   settings.show_progress = !line.quiet;
+  // One worker per core unless told otherwise.
+  settings.jobs = line.jobs != 0 ? line.jobs : std::max(std::thread::hardware_concurrency(), 1u);
   return settings;
 }
 

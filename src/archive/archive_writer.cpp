@@ -50,11 +50,16 @@ bool ReadAll(int fd, uint8_t* data, size_t length) {
   return true;
 }
 
+// The entry's name as messages show it.
+std::string ShownName(std::string_view name) { return std::string(name.substr(0, name.find('\0'))); }
+
 }  // namespace
 
-ArchiveWriter::ArchiveWriter(ProblemLog& problems) : problems_(problems), HeaderBuffer(MakeArchiveHeader()) {}
+ArchiveWriter::ArchiveWriter(ProblemLog& problems, unsigned jobs)
+    : problems_(problems), jobs_(std::max(jobs, 1u)), HeaderBuffer(MakeArchiveHeader()) {}
 
 ArchiveWriter::~ArchiveWriter() {
+  pool_.reset();  // entries still pending are dropped; the workers end first
   // A run that ends without its archive leaves nothing behind, unless a
   // script could not be translated (its scenarios stay for a look).
   if (TempDataFile >= 0 && !keep_temp_data_) {
@@ -80,12 +85,14 @@ void ArchiveWriter::CloseTempData() {
 }
 
 bool ArchiveWriter::BeginArchive(const std::string& folder) {
+  pool_.reset();  // entries of an earlier archive are dropped
   CloseTempData();
   temp_data_length_ = 0;
   failed_ = true;
   ArchiveDirectory.clear();
   sources_.clear();
   if (!compressor_.Init()) return false;
+  if (jobs_ > 1) pool_ = std::make_unique<CompressionPool>(jobs_);
   TempDataPath = folder + "tmp.dat";
   // Opened without truncating: the lock must be ours before the data of a
   // conversion that may still be running is touched. Until the file is
@@ -140,9 +147,11 @@ void ArchiveWriter::FailCollecting() {
 
 int ArchiveWriter::AddArchiveEntry(std::string_view name, std::span<const uint8_t> data, std::string_view source) {
   if (failed_) return kEntryRefused;
-  const std::string shown(name.substr(0, name.find('\0')));
+  // The problems of entries added earlier come first.
+  if (pool_ && !TakeOutCompressed(false)) return kEntryRefused;
+  const std::string shown = ShownName(name);
   if (source.empty()) source = shown;
-  if (ArchiveDirectory.size() >= kMaxArchiveEntries) {
+  if (EntryCount() >= kMaxArchiveEntries) {
     problems_.Report(ProblemKind::kArchiveFull, source, kMaxArchiveEntries, shown.c_str());
     return kEntryRefused;
   }
@@ -150,15 +159,37 @@ int ArchiveWriter::AddArchiveEntry(std::string_view name, std::span<const uint8_
     problems_.Report(ProblemKind::kEntryTooLarge, source, shown.c_str());
     return kEntryRefused;
   }
+
+  if (pool_) {
+    // The oldest entry makes room when the pool is full.
+    while (pool_->Full()) {
+      if (!TakeOutOldest(true)) return kEntryRefused;
+    }
+    CompressionPool::Slot& slot = pool_->NextSlot();
+    slot.data.assign(data.begin(), data.end());
+    slot.name.assign(name);
+    slot.source.assign(source);
+    pool_->Submit();
+    return static_cast<int>(EntryCount());
+  }
+
   size_t packed_size = 0;
   const int result = compressor_.Compress(data, PackBuffer, packed_size);
   if (result != 0) {
     problems_.Report(ProblemKind::kCompressionFailed, source, shown.c_str(), result);
     return kEntryRefused;
   }
-  if (packed_size > RemainingCapacity()) {
-    problems_.Report(ProblemKind::kEntryTooLarge, source, shown.c_str());
+  if (AppendEntry(name, source, std::span(PackBuffer).first(packed_size), data.size()) != Appended::kAppended) {
     return kEntryRefused;
+  }
+  return static_cast<int>(EntryCount());
+}
+
+ArchiveWriter::Appended ArchiveWriter::AppendEntry(std::string_view name, std::string_view source,
+                                                   std::span<const uint8_t> packed, size_t unpacked_size) {
+  if (packed.size() > RemainingCapacity()) {
+    problems_.Report(ProblemKind::kEntryTooLarge, source, ShownName(name).c_str());
+    return Appended::kRefused;
   }
   // Everything that may run out of memory happens before the write: once
   // the data is in "tmp.dat" its record must follow, or the offsets of all
@@ -166,21 +197,43 @@ int ArchiveWriter::AddArchiveEntry(std::string_view name, std::span<const uint8_
   std::string source_name(source);
   ArchiveDirectory.reserve(ArchiveDirectory.size() + 1);
   sources_.reserve(sources_.size() + 1);
-  if (!WriteAll(TempDataFile, PackBuffer.data(), packed_size)) {
+  if (!WriteAll(TempDataFile, packed.data(), packed.size())) {
     FailCollecting();
-    return kEntryRefused;
+    return Appended::kFailed;
   }
-
   ArchiveDirEntry entry;
   entry.Name = MakeEntryName(name);
   entry.DataOffset = static_cast<uint32_t>(temp_data_length_);
-  entry.PackedSize = static_cast<uint32_t>(packed_size);
-  entry.UnpackedSize = static_cast<uint32_t>(data.size());
-  temp_data_length_ += packed_size;
+  entry.PackedSize = static_cast<uint32_t>(packed.size());
+  entry.UnpackedSize = static_cast<uint32_t>(unpacked_size);
+  temp_data_length_ += packed.size();
   ArchiveDirectory.push_back(entry);
   sources_.push_back(std::move(source_name));
-  return static_cast<int>(ArchiveDirectory.size());
+  if (entry_written_hook_) entry_written_hook_(ArchiveDirectory.size());
+  return Appended::kAppended;
 }
+
+bool ArchiveWriter::TakeOutOldest(bool wait) {
+  CompressionPool::Slot* slot = pool_->Oldest(wait);
+  if (slot == nullptr) return false;
+  if (slot->result != 0) {
+    problems_.Report(ProblemKind::kCompressionFailed, slot->source, ShownName(slot->name).c_str(), slot->result);
+  } else if (AppendEntry(slot->name, slot->source, std::span(slot->packed).first(slot->packed_size),
+                         slot->data.size()) == Appended::kFailed) {
+    pool_.reset();  // the entries after the failed one can no longer be stored
+    return false;
+  }
+  pool_->ReleaseOldest();
+  return true;
+}
+
+bool ArchiveWriter::TakeOutCompressed(bool wait_for_all) {
+  while (pool_ && TakeOutOldest(wait_for_all)) {
+  }
+  return !failed_;
+}
+
+bool ArchiveWriter::WritePendingEntries() { return TakeOutCompressed(true); }
 
 uint64_t ArchiveWriter::RemainingCapacity() const {
   const uint64_t used = kArchiveHeaderSize + kArchiveDirEntrySize * (uint64_t{ArchiveDirectory.size()} + 1) +
@@ -200,7 +253,8 @@ void ArchiveWriter::ReportNameCollisions(const std::vector<size_t>& order) {
 }
 
 bool ArchiveWriter::FinishArchive(const std::string& archive_path) {
-  if (failed_ || TempDataFile < 0) return false;
+  if (failed_ || TempDataFile < 0 || !WritePendingEntries()) return false;
+  pool_.reset();  // every entry is written: the workers are done
 
   // A stable sort keeps entries of equal names in their order of addition.
   std::vector<size_t> order(ArchiveDirectory.size());

@@ -34,6 +34,11 @@ void Progress::FinishFile() {
   Draw(done_ == total_);
 }
 
+void Progress::SetEntriesWritten(size_t written) {
+  entries_written_ = written;
+  Draw(false);
+}
+
 void Progress::Clear() {
   if (shown_) console_->SetStatusLine("");
 }
@@ -48,7 +53,9 @@ void Progress::Draw(bool force) {
   char counts[64];
   std::snprintf(counts, sizeof counts, " %zu/%zu [", done_, total_);
   line_.assign(stage_).append(counts).append(filled, '#').append(kBarWidth - filled, '.').append("] ");
-  line_.append(file_.substr(0, kShownNameLength)).append("  ").append(FormatElapsed(now - start_));
+  line_.append(file_.substr(0, kShownNameLength));
+  std::snprintf(counts, sizeof counts, "  %zu in archive  ", entries_written_);
+  line_.append(counts).append(FormatElapsed(now - start_));
   console_->SetStatusLine(line_);
 }
 

@@ -25,6 +25,8 @@ class Progress {
   void StartFile(std::string_view file, uint64_t bytes);
   // The file at hand is done.
   void FinishFile();
+  // Entries written to the archive so far, counted by the archive writer.
+  void SetEntriesWritten(size_t written);
   // Removes the status line (before the outcome and the summary).
   void Clear();
 
@@ -41,6 +43,7 @@ class Progress {
   std::string file_;
   size_t total_ = 0;
   size_t done_ = 0;
+  size_t entries_written_ = 0;
   uint64_t bytes_read_ = 0;
   std::string line_;
 };

@@ -56,36 +56,42 @@ RunOutcome ConversionRun::Run() {
 }
 
 RunOutcome ConversionRun::Convert(const std::string& game_folder) {
-  ArchiveWriter archive(problems_);
+  ArchiveWriter archive(problems_, settings_.jobs);
   if (!archive.BeginArchive(FolderOf(settings_.archive_path))) {
     console_.Write(kArchiveFailedLine);
     return RunOutcome::kArchiveNotBegun;
   }
   console_.Write(kConvertingLine);
   Progress progress(&console_, settings_.show_progress);
-  const auto entries = [&archive] { return archive.Directory().size(); };
-  size_t before = 0;
+  archive.SetEntryWrittenHook([&progress](size_t written) { progress.SetEntriesWritten(written); });
+  // Each stage's entries are written (and their problems told) before the
+  // next stage begins, so the counts are exact.
+  const auto entries = [&archive] {
+    archive.WritePendingEntries();
+    return archive.Directory().size();
+  };
 
   // A script that could not be translated stops everything: no archive,
   // and "tmp.dat" stays behind with the scenarios done so far.
   ScenarioStage scenarios(problems_, archive, &progress);
-  if (!scenarios.ConvertScenarios(game_folder)) {
+  const bool scenarios_converted = scenarios.ConvertScenarios(game_folder);
+  size_t before = entries();
+  if (!scenarios_converted) {
     archive.KeepTempData();
     progress.Clear();
     return RunOutcome::kScenarioFailed;
   }
-  totals_.scenarios = entries();
-  before = entries();
+  totals_.scenarios = before;
 
   CharacterConverter characters(problems_, archive, &progress);
   characters.ConvertCharacterFolder(game_folder);
   totals_.character_pictures = entries() - before;
-  before = entries();
+  before += totals_.character_pictures;
 
   CgConverter cg(problems_, archive, &progress);
   cg.ConvertCgFolder(game_folder, "CG");
   totals_.cg_pictures = entries() - before;
-  before = entries();
+  before += totals_.cg_pictures;
 
   struct stat info;
   totals_.data_folder_found =

@@ -39,6 +39,7 @@ struct RunSettings {
   std::string archive_path;  // the archive; "tmp.dat" and the ".part" file live beside it
   std::string data_folder;   // the player's data files, ending in "/"
   bool show_progress = true;
+  unsigned jobs = 1;  // compression workers; 1 compresses on the run's own thread
 };
 
 // What a run did, for the summary.

@@ -27,11 +27,13 @@ struct Entry {
   std::vector<uint8_t> data;
 };
 
-class ArchiveWriterTest : public ::testing::Test {
+// Every behaviour holds alike for the writer compressing on the caller's
+// thread (one job) and for one with a pool of workers.
+class ArchiveWriterTest : public ::testing::TestWithParam<unsigned> {
  protected:
   // Writes the entries in order and reads the finished archive back.
   ArchiveContents Build(const std::vector<Entry>& entries) {
-    ArchiveWriter writer(problems_);
+    ArchiveWriter writer(problems_, GetParam());
     EXPECT_TRUE(writer.BeginArchive(dir_.Folder()));
     for (const Entry& e : entries) EXPECT_EQ(writer.AddArchiveEntry(e.name, e.data), &e - &entries[0] + 1);
     EXPECT_TRUE(writer.FinishArchive(ArchivePath()));
@@ -51,7 +53,7 @@ class ArchiveWriterTest : public ::testing::Test {
   std::vector<uint8_t> file_;
 };
 
-TEST_F(ArchiveWriterTest, EmptyArchiveIsTheHeaderAlone) {
+TEST_P(ArchiveWriterTest, EmptyArchiveIsTheHeaderAlone) {
   Build({});
   ASSERT_EQ(file_.size(), 64u);
   const std::vector<uint8_t> expected = {
@@ -64,7 +66,7 @@ TEST_F(ArchiveWriterTest, EmptyArchiveIsTheHeaderAlone) {
   EXPECT_EQ(console_.Text(), "");
 }
 
-TEST_F(ArchiveWriterTest, OneEntryStartsRightAfterItsRecord) {
+TEST_P(ArchiveWriterTest, OneEntryStartsRightAfterItsRecord) {
   const ArchiveContents a = Build({{"sample.dat", Bytes("hello hello hello hello")}});
   ASSERT_EQ(a.directory.size(), 1u);
   EXPECT_EQ(GetU16LE(a.header, 12), 1);
@@ -76,7 +78,7 @@ TEST_F(ArchiveWriterTest, OneEntryStartsRightAfterItsRecord) {
   EXPECT_EQ(a.data[0], Bytes("hello hello hello hello"));
 }
 
-TEST_F(ArchiveWriterTest, DataKeepsOrderOfAdditionWhileDirectoryIsSorted) {
+TEST_P(ArchiveWriterTest, DataKeepsOrderOfAdditionWhileDirectoryIsSorted) {
   std::vector<uint8_t> big(200000);
   for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>((i * 7919) >> 3);
   const std::vector<Entry> entries = {
@@ -99,27 +101,27 @@ TEST_F(ArchiveWriterTest, DataKeepsOrderOfAdditionWhileDirectoryIsSorted) {
   EXPECT_EQ(file_.size(), expected_offset);
 }
 
-TEST_F(ArchiveWriterTest, EqualNamesStayInOrderOfAddition) {
+TEST_P(ArchiveWriterTest, EqualNamesStayInOrderOfAddition) {
   const ArchiveContents a = Build({{"b", Bytes("1")}, {"same", Bytes("first")}, {"a", Bytes("2")}, {"SAME", Bytes("second")}});
   EXPECT_EQ(a.names, (std::vector<std::string>{"A", "B", "SAME", "SAME"}));
   EXPECT_EQ(a.data[2], Bytes("first"));
   EXPECT_EQ(a.data[3], Bytes("second"));
 }
 
-TEST_F(ArchiveWriterTest, NamesAreCutToFifteenBytesAndOnlyAsciiLettersChange) {
+TEST_P(ArchiveWriterTest, NamesAreCutToFifteenBytesAndOnlyAsciiLettersChange) {
   const ArchiveContents a = Build({{"abcdefghijklmnopqrstuvwxyz", Bytes("x")}, {"\x83\x61\x82\x61x.pdt", Bytes("y")}});
   EXPECT_EQ(a.names[0], "ABCDEFGHIJKLMNO");
   EXPECT_EQ(a.names[1], "\x83\x41\x82\x41X.PDT");
 }
 
-TEST_F(ArchiveWriterTest, EmptyEntryIsStoredAsPackedEmptyData) {
+TEST_P(ArchiveWriterTest, EmptyEntryIsStoredAsPackedEmptyData) {
   const ArchiveContents a = Build({{"EMPTY", {}}});
   EXPECT_EQ(a.directory[0].UnpackedSize, 0u);
   EXPECT_GT(a.directory[0].PackedSize, 0u);
   EXPECT_TRUE(a.data[0].empty());
 }
 
-TEST_F(ArchiveWriterTest, IncompressibleEntryLargerThanTheCopyChunkSurvives) {
+TEST_P(ArchiveWriterTest, IncompressibleEntryLargerThanTheCopyChunkSurvives) {
   std::vector<uint8_t> noise(0x100000 + 1);
   uint32_t state = 12345;
   for (uint8_t& b : noise) {
@@ -131,17 +133,17 @@ TEST_F(ArchiveWriterTest, IncompressibleEntryLargerThanTheCopyChunkSurvives) {
   EXPECT_EQ(a.data[0], noise);
 }
 
-TEST_F(ArchiveWriterTest, BeginFailsWhenTheTemporaryFileCannotBeCreated) {
+TEST_P(ArchiveWriterTest, BeginFailsWhenTheTemporaryFileCannotBeCreated) {
   std::filesystem::create_directory(dir_.Path() / "tmp.dat");
-  ArchiveWriter writer(problems_);
+  ArchiveWriter writer(problems_, GetParam());
   EXPECT_FALSE(writer.BeginArchive(dir_.Folder()));
 }
 
-TEST_F(ArchiveWriterTest, FailedArchiveWriteKeepsTheEarlierArchiveReportsItAndCleansUp) {
+TEST_P(ArchiveWriterTest, FailedArchiveWriteKeepsTheEarlierArchiveReportsItAndCleansUp) {
   dir_.Write("ZOD298.AVD", "earlier good archive");
   std::filesystem::create_directory(dir_.Path() / "ZOD298.AVD.part");  // cannot be opened for writing
   {
-    ArchiveWriter writer(problems_);
+    ArchiveWriter writer(problems_, GetParam());
     ASSERT_TRUE(writer.BeginArchive(dir_.Folder()));
     writer.AddArchiveEntry("A", Bytes("data"));
     EXPECT_FALSE(writer.FinishArchive(ArchivePath()));
@@ -151,9 +153,9 @@ TEST_F(ArchiveWriterTest, FailedArchiveWriteKeepsTheEarlierArchiveReportsItAndCl
   EXPECT_NE(console_.Text().find("ZOD298.AVD.part"), std::string::npos) << console_.Text();
 }
 
-TEST_F(ArchiveWriterTest, TemporaryDataRemovedWhileCollectingIsStillWhole) {
+TEST_P(ArchiveWriterTest, TemporaryDataRemovedWhileCollectingIsStillWhole) {
   // The writer keeps the collected data open: removing its name loses nothing.
-  ArchiveWriter writer(problems_);
+  ArchiveWriter writer(problems_, GetParam());
   ASSERT_TRUE(writer.BeginArchive(dir_.Folder()));
   writer.AddArchiveEntry("A", Bytes("data that stays"));
   std::filesystem::remove(dir_.Path() / "tmp.dat");
@@ -164,12 +166,12 @@ TEST_F(ArchiveWriterTest, TemporaryDataRemovedWhileCollectingIsStillWhole) {
   EXPECT_EQ(contents.data[0], Bytes("data that stays"));
 }
 
-TEST_F(ArchiveWriterTest, PlantedLinksAreNeverFollowed) {
+TEST_P(ArchiveWriterTest, PlantedLinksAreNeverFollowed) {
   dir_.Write("victim", "precious");
   for (const char* planted : {"tmp.dat", "ZOD298.AVD.part", "ZOD298.AVD"}) {
     SCOPED_TRACE(planted);
     std::filesystem::create_symlink(dir_.Path() / "victim", dir_.Path() / planted);
-    ArchiveWriter writer(problems_);
+    ArchiveWriter writer(problems_, GetParam());
     const bool begun = writer.BeginArchive(dir_.Folder());
     if (begun) {
       writer.AddArchiveEntry("A", Bytes("data"));
@@ -185,11 +187,11 @@ TEST_F(ArchiveWriterTest, PlantedLinksAreNeverFollowed) {
   }
 }
 
-TEST_F(ArchiveWriterTest, SecondWriterRefusesTheTemporaryFileOfTheFirst) {
-  ArchiveWriter first(problems_);
+TEST_P(ArchiveWriterTest, SecondWriterRefusesTheTemporaryFileOfTheFirst) {
+  ArchiveWriter first(problems_, GetParam());
   ASSERT_TRUE(first.BeginArchive(dir_.Folder()));
   first.AddArchiveEntry("A", Bytes("the first one's data"));
-  ArchiveWriter second(problems_);
+  ArchiveWriter second(problems_, GetParam());
   EXPECT_FALSE(second.BeginArchive(dir_.Folder()));
   EXPECT_NE(console_.Notes().find("in use by another conversion"), std::string::npos) << console_.Notes();
   ASSERT_TRUE(first.FinishArchive(ArchivePath()));  // the first one's data untouched
@@ -199,8 +201,8 @@ TEST_F(ArchiveWriterTest, SecondWriterRefusesTheTemporaryFileOfTheFirst) {
   EXPECT_EQ(contents.data[0], Bytes("the first one's data"));
 }
 
-TEST_F(ArchiveWriterTest, EqualNamesAreReportedAsACollision) {
-  ArchiveWriter writer(problems_);
+TEST_P(ArchiveWriterTest, EqualNamesAreReportedAsACollision) {
+  ArchiveWriter writer(problems_, GetParam());
   ASSERT_TRUE(writer.BeginArchive(dir_.Folder()));
   writer.AddArchiveEntry("DUP.PDT", Bytes("1"), "CG/dup.moe");
   writer.AddArchiveEntry("dup.pdt", Bytes("2"), "CG/DUP.MOE");
@@ -210,8 +212,8 @@ TEST_F(ArchiveWriterTest, EqualNamesAreReportedAsACollision) {
       << console_.Notes();
 }
 
-TEST_F(ArchiveWriterTest, EntryBeyondTheDirectoryCapacityIsRefusedAndTheRestWritten) {
-  ArchiveWriter writer(problems_);
+TEST_P(ArchiveWriterTest, EntryBeyondTheDirectoryCapacityIsRefusedAndTheRestWritten) {
+  ArchiveWriter writer(problems_, GetParam());
   ASSERT_TRUE(writer.BeginArchive(dir_.Folder()));
   const std::vector<uint8_t> one = {1};
   for (size_t i = 0; i < kMaxArchiveEntries; ++i) writer.AddArchiveEntry("E", one);
@@ -221,6 +223,9 @@ TEST_F(ArchiveWriterTest, EntryBeyondTheDirectoryCapacityIsRefusedAndTheRestWrit
   ASSERT_TRUE(writer.FinishArchive(ArchivePath()));
   EXPECT_EQ(GetU16LE(writer.Header(), kEntryCountOffset), 65535);
 }
+
+INSTANTIATE_TEST_SUITE_P(Jobs, ArchiveWriterTest, ::testing::Values(1u, 3u),
+                         [](const auto& jobs) { return std::to_string(jobs.param) + "_jobs"; });
 
 }  // namespace
 }  // namespace trh2avd

@@ -64,17 +64,11 @@ TEST(JumpVariableCommandsTest, LongNamesTakePartWhole) {
 // Past the player's buffer every emit reports itself, so the console shows
 // where the "not found" line falls among the command's own bytes.
 TEST(JumpVariableCommandsTest, OverflowLinesOfAScenarioJumpComeInOrderOfItsSteps) {
-  std::vector<uint8_t> script = test::CommandWithString(0xF0, std::string(66000, 'a'));
-  const std::vector<uint8_t> jump = test::CommandWithString(0x02, "nope.sio");
-  script.insert(script.end(), jump.begin(), jump.end());
-  const auto t = TranslateScript(script, {"MAIN.SIO"});
-  const std::string expected_tail =
-      "Error : OutBuffer overflow @ OutByte\n"
-      "Error : OutBuffer overflow @ OutByte\n"
-      "******************** Error!!! Global jump file (NOPE.SIO) not found\n"
-      "Error : OutBuffer overflow @ OutNum\n";
-  ASSERT_GE(t.console.size(), expected_tail.size());
-  EXPECT_EQ(t.console.substr(t.console.size() - expected_tail.size()), expected_tail);
+  const auto t = TranslateScript(test::AfterOverflow(test::CommandWithString(0x02, "nope.sio")), {"MAIN.SIO"});
+  EXPECT_TRUE(t.console.ends_with("Error : OutBuffer overflow @ OutByte\n"
+                                  "Error : OutBuffer overflow @ OutByte\n"
+                                  "******************** Error!!! Global jump file (NOPE.SIO) not found\n"
+                                  "Error : OutBuffer overflow @ OutNum\n"));
   EXPECT_EQ(std::vector<uint8_t>(t.code.end() - 3, t.code.end()), Hex("16 01 10"));
 }
 

@@ -31,17 +31,11 @@ TEST(MusicSoundCommandsTest, TranslateByteExact) {
 }
 
 TEST(MusicSoundCommandsTest, AnUnknownSoundIsReportedBetweenTheCommandBytesAndItsName) {
-  std::vector<uint8_t> script = test::CommandWithString(0xF0, std::string(66000, 'a'));
-  const std::vector<uint8_t> sound = test::Hex("34 00 30");
-  script.insert(script.end(), sound.begin(), sound.end());
-  const auto t = test::TranslateScript(script);
-  const std::string expected_tail =
-      "Error : OutBuffer overflow @ OutByte\n"
-      "Error : OutBuffer overflow @ OutByte\n"
-      "********** Bad sound effect : 48\n"
-      "Error : OutBuffer overflow @ OutStr\n";
-  ASSERT_GE(t.console.size(), expected_tail.size());
-  EXPECT_EQ(t.console.substr(t.console.size() - expected_tail.size()), expected_tail);
+  const auto t = test::TranslateScript(test::AfterOverflow(test::Hex("34 00 30")));
+  EXPECT_TRUE(t.console.ends_with("Error : OutBuffer overflow @ OutByte\n"
+                                  "Error : OutBuffer overflow @ OutByte\n"
+                                  "********** Bad sound effect : 48\n"
+                                  "Error : OutBuffer overflow @ OutStr\n"));
 }
 
 }  // namespace

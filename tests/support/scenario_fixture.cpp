@@ -48,6 +48,12 @@ std::vector<uint8_t> ExpectedScenario(std::string_view code_hex) {
   return scenario;
 }
 
+std::vector<uint8_t> AfterOverflow(const std::vector<uint8_t>& command) {
+  std::vector<uint8_t> script = CommandWithString(0xF0, std::string(kOutBufferLimit, 'a'));
+  script.insert(script.end(), command.begin(), command.end());
+  return script;
+}
+
 Translation TranslateScript(const std::vector<uint8_t>& script, const std::vector<std::string>& scenario_files) {
   CapturingConsole console;
   ProblemLog problems(console);

@@ -25,6 +25,10 @@ struct Translation {
   bool failed = false;
 };
 
+// `command` behind a text that has already taken the scenario past the
+// player's buffer, so that every emit of `command` reports itself.
+std::vector<uint8_t> AfterOverflow(const std::vector<uint8_t>& command);
+
 Translation TranslateScript(const std::vector<uint8_t>& script,
                             const std::vector<std::string>& scenario_files = {});
 

@@ -160,7 +160,11 @@ int ArchiveWriter::AddArchiveEntry(std::string_view name, std::span<const uint8_
     return kEntryRefused;
   }
 
-  if (pool_) {
+  // A large entry (a big data file) is not copied into the pool: the entries
+  // before it are written, then it is compressed right here. Memory stays
+  // at the entry and its packed form, whatever the number of jobs.
+  if (pool_ && data.size() > CompressionPool::kKeptBufferBytes && !WritePendingEntries()) return kEntryRefused;
+  if (pool_ && data.size() <= CompressionPool::kKeptBufferBytes) {
     // The oldest entry makes room when the pool is full.
     while (pool_->Full()) {
       if (!TakeOutOldest(true)) return kEntryRefused;
@@ -179,10 +183,10 @@ int ArchiveWriter::AddArchiveEntry(std::string_view name, std::span<const uint8_
     problems_.Report(ProblemKind::kCompressionFailed, source, shown.c_str(), result);
     return kEntryRefused;
   }
-  if (AppendEntry(name, source, std::span(PackBuffer).first(packed_size), data.size()) != Appended::kAppended) {
-    return kEntryRefused;
-  }
-  return static_cast<int>(EntryCount());
+  const Appended appended = AppendEntry(name, source, std::span(PackBuffer).first(packed_size), data.size());
+  // The buffer of one big entry is not kept for the small ones after it.
+  if (PackBuffer.capacity() > CompressionPool::kKeptBufferBytes) std::vector<uint8_t>().swap(PackBuffer);
+  return appended == Appended::kAppended ? static_cast<int>(EntryCount()) : kEntryRefused;
 }
 
 ArchiveWriter::Appended ArchiveWriter::AppendEntry(std::string_view name, std::string_view source,

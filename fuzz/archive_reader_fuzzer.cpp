@@ -31,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::vector<uint8_t> entry_data;
   bool every_entry_restored = index_whole;
   bool names_terminated = true;
+  uint64_t claimed_total = 0;
   for (size_t i = 0; i < index.Directory.size(); ++i) {
     names_terminated = names_terminated && index.Directory[i].Name[kArchiveNameField - 1] == 0;
+    claimed_total += index.Directory[i].UnpackedSize;
     fuzz::Require(!EntryLabel(index, i).empty());
     const bool extent_fits = CheckEntryExtent(index, i, file.size()).empty();
     std::string error;
@@ -51,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   const bool read = ReadArchive(bytes, contents, error);
   fuzz::Require(read == error.empty());
-  // ReadArchive also refuses names without a terminator.
-  fuzz::Require(read == (every_entry_restored && names_terminated));
+  // ReadArchive also refuses names without a terminator, and entries that
+  // together claim more than the file can restore (records sharing bytes).
+  fuzz::Require(read == (every_entry_restored && names_terminated && claimed_total <= restorable));
   if (read) {
     fuzz::Require(contents.Directory.size() == index.DeclaredCount);
     fuzz::Require(contents.Names.size() == contents.Directory.size());

@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config liblzo2-dev libcli11-dev libpng-dev)
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(libgtest-dev libbenchmark-dev)
+  packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -10,3 +10,6 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" >/dev/null
 cmake --build build-sanitize -j"$(nproc)"
 ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
+# Every fuzz target for half a minute, from the sample game's seeds and the
+# corpus earlier runs grew (clang's libFuzzer; see scripts/fuzz.sh).
+scripts/fuzz.sh 30

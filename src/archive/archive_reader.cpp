@@ -96,9 +96,23 @@ bool ReadArchive(const std::vector<uint8_t>& file, ArchiveContents& contents, st
   ArchiveIndex index;
   if (!ReadArchiveIndex(file, index, error)) return false;
   contents.header = index.header;
+  // Each entry is bounded by its own packed bytes, but records may name the
+  // same bytes over and over; all the entries together can restore no more
+  // than the whole file can, or a small file would claim gigabytes.
+  const uint64_t restorable = Lzo1xUnpackedBound(file.size());
+  uint64_t claimed = 0;
   for (size_t i = 0; i < index.directory.size(); ++i) {
     if (index.directory[i].Name[kArchiveNameField - 1] != 0) {
       error = EntryLabel(index, i) + ": the name is not terminated";
+      return false;
+    }
+    error = CheckEntryExtent(index, i, file.size());
+    if (!error.empty()) return false;
+    claimed += index.directory[i].UnpackedSize;
+    if (claimed > restorable) {
+      error = EntryLabel(index, i) + ": with the entries before it, " + std::to_string(claimed) +
+              " unpacked bytes are more than the file's " + std::to_string(file.size()) + " bytes can restore (at most " +
+              std::to_string(restorable) + "); entries share their packed bytes";
       return false;
     }
     std::vector<uint8_t> data;

@@ -63,8 +63,9 @@ struct ArchiveContents {
 };
 
 // Parses the bytes of a whole archive, checking every offset and size
-// against the file and decompressing every entry. On failure returns false
-// and says why in `error`.
+// against the file and decompressing every entry. Entries that together
+// claim more than the file can restore (records sharing packed bytes) are
+// refused. On failure returns false and says why in `error`.
 bool ReadArchive(const std::vector<uint8_t>& file, ArchiveContents& contents, std::string& error);
 
 }  // namespace trh2avd

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "archive/lzo_codec.h"
 #include "common/bytes.h"
 
@@ -71,6 +73,50 @@ TEST(ArchiveReaderTest, RefusesWhatTheFileCannotHold) {
     EXPECT_FALSE(ReadArchive(file, contents, error)) << c.what;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
   }
+}
+
+// Entries that share one stream of packed bytes each pass the bound of 255
+// bytes per packed byte, but together they restore more than the whole file
+// can: a few records more would make a small file claim gigabytes.
+TEST(ArchiveReaderTest, RefusesEntriesThatTogetherClaimMoreThanTheFileCanRestore) {
+  Lzo1x999Compressor compressor;
+  ASSERT_TRUE(compressor.Init());
+  const std::vector<uint8_t> zeros(65536, 0);
+  std::vector<uint8_t> packed;
+  size_t packed_size = 0;
+  ASSERT_EQ(compressor.Compress(zeros, packed, packed_size), 0);
+  packed.resize(packed_size);
+
+  const auto archive_of = [&](std::initializer_list<const char*> names) {
+    const ArchiveHeader header = MakeArchiveHeader();
+    std::vector<uint8_t> file(header.begin(), header.end());
+    PutU16LE(file, kEntryCountOffset, static_cast<uint16_t>(names.size()));
+    const size_t data_at = kArchiveHeaderSize + names.size() * kArchiveDirEntrySize;
+    file.resize(data_at);
+    size_t record_at = kArchiveHeaderSize;
+    for (const char* name : names) {
+      ArchiveDirEntry entry;
+      entry.Name = MakeEntryName(name);
+      entry.DataOffset = static_cast<uint32_t>(data_at);  // every record names the same bytes
+      entry.PackedSize = static_cast<uint32_t>(packed_size);
+      entry.UnpackedSize = static_cast<uint32_t>(zeros.size());
+      WriteDirEntry(entry, std::span<uint8_t>(file).subspan(record_at, kArchiveDirEntrySize));
+      record_at += kArchiveDirEntrySize;
+    }
+    file.insert(file.end(), packed.begin(), packed.end());
+    return file;
+  };
+
+  ArchiveContents contents;
+  std::string error;
+  ASSERT_TRUE(ReadArchive(archive_of({"A.DAT"}), contents, error)) << error;
+  EXPECT_EQ(contents.Data[0], zeros);
+
+  const std::vector<uint8_t> shared = archive_of({"A.DAT", "B.DAT", "C.DAT"});
+  ASSERT_GT(3 * zeros.size(), Lzo1xUnpackedBound(shared.size()));
+  EXPECT_FALSE(ReadArchive(shared, contents, error));
+  EXPECT_NE(error.find("\" (record at 0x"), std::string::npos) << error;
+  EXPECT_NE(error.find("): with the entries before it, 1"), std::string::npos) << error;
 }
 
 TEST(ArchiveReaderTest, IndexKeepsTheRecordsOfACutDirectory) {

@@ -1,0 +1,201 @@
+#!/usr/bin/env python3
+"""Writes small seed inputs for each fuzz target into OUT/TARGET/.
+
+    make_seeds.py --out build-fuzz/seeds [--converter build-fuzz/trh2avd]
+
+The seeds are the files of the sample game (sample/game), a few tiny
+pictures, masks and scripts made with the sample's own generator, small
+archives written by hand, and, with --converter, the archive the converter
+makes of the sample game. Every seed is a few KB at most."""
+
+import argparse
+import importlib.util
+import os
+import random
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SAMPLE = os.path.join(HERE, "..", "sample")
+GAME = os.path.join(SAMPLE, "game")
+
+
+def load_generator():
+    spec = importlib.util.spec_from_file_location("make_sample_game", os.path.join(SAMPLE, "make_sample_game.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def read(*parts):
+    with open(os.path.join(*parts), "rb") as f:
+        return f.read()
+
+
+def sample_files(folder, extension):
+    path = os.path.join(GAME, folder)
+    return {name: read(path, name) for name in sorted(os.listdir(path)) if name.upper().endswith(extension)}
+
+
+class Seeds:
+    def __init__(self, out):
+        self.out = out
+        self.count = 0
+
+    def add(self, target, name, data):
+        folder = os.path.join(self.out, target)
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+        self.count += 1
+
+
+# --- pictures and masks --------------------------------------------------------
+
+def tiny_pictures(gen):
+    """Small pictures of both layouts, with the key colour in some. (The
+    sample's CIP_MAP.MOE is the one large enough for the map tile step.)"""
+    palette = [bytes((40, 80, 200)), bytes((0, 255, 0)), bytes((250, 250, 250)), bytes((10, 10, 10))]
+    stripes = [bytes((x // 2 + y) % 4 for x in range(8)) for y in range(6)]
+    still = [bytes([2] * 8)] * 4
+    return {
+        "coded_8x6.MOE": gen.coded_moe(8, stripes, palette),
+        "coded_8x4_still.MOE": gen.coded_moe(8, still, palette),
+        "runs_7x5.MOE": gen.run_length_moe(7, [bytes((x + y) % 4 for x in range(7)) for y in range(5)], palette),
+        "runs_1x1.MOE": gen.run_length_moe(1, [b"\x01"], palette),
+    }
+
+
+def tiny_masks(gen):
+    return {
+        "mask_8x6.SHW": gen.shadow_mask(8, [bytes(min(15, x * 2 + y) for x in range(8)) for y in range(6)]),
+        "mask_7x5_over15.SHW": gen.shadow_mask(7, [bytes((x * 37 + y * 11) & 0xFF for x in range(7))
+                                                   for y in range(5)]),
+        "mask_4x2.SHW": gen.shadow_mask(4, [b"\x0f\x0f\x00\x08", b"\x00\x0f\x0f\x0f"]),
+    }
+
+
+# --- scripts -------------------------------------------------------------------
+
+def generated_scripts(gen):
+    """Scripts of the full-size game's kinds (choices, branches, characters,
+    sounds), kept to a couple of KB each."""
+    rng = random.Random("fuzz-seeds")
+    _, _, per_character = gen.choose_characters(rng, 24)
+    ids_by_character = {k: v for k, v in per_character.items() if v}
+    cg_names = ["BG_01", "CIP_MAP"]
+    scripts = {}
+    for n, limit in enumerate((600, 1200, 2000)):
+        title = gen.TITLES[n] if n == 0 else None
+        following = "END.SIO" if n != 2 else None
+        scripts["S1_01_%02d.SIO" % (n + 1)] = gen.write_script(rng, following, cg_names, ids_by_character, limit,
+                                                               title)
+    return scripts
+
+
+def command_scripts(gen):
+    """One short script per group of commands that the generated ones leave out."""
+    word, triple = gen.word, gen.triple
+    return {
+        "loop_and_values.SIO": b"\x0b" + b"\x08" + b"".join(word(i) for i in range(9)) + b"\x0c\x00\x01\x02\x03",
+        "variable_from_value.SIO": b"\x03\x00" + word(5) + triple(7) + b"\x03\x02" + word(5) + triple(0x10003),
+        "window_game_over.SIO": b"\x07" + b"\x05" + b"\x09",
+        "subtract_jump_back.SIO": b"\x15\x00" + word(3) + triple(1) + b"\x01" + word(0),
+        "branch_past_end.SIO": b"\x1f\x00" + word(3) + triple(2) + word(0x100) + b"\xff",
+        "voice_and_unknown.SIO": b"\x35V_MIA0001\0" + b"\x04",
+    }
+
+
+# --- archives ------------------------------------------------------------------
+
+def lzo_literals(data):
+    """An LZO1X stream of literals only, then the end marker; up to 238 bytes."""
+    assert 1 <= len(data) <= 238
+    return bytes([17 + len(data)]) + data + b"\x11\x00\x00"
+
+
+def archive(entries):
+    """Header, directory records (sorted by name) and literal-only streams."""
+    header = bytearray(64)
+    header[0:7] = b"PLUMEX\0"
+    for offset, value in ((8, 1613), (10, 2), (14, 16), (16, 8)):
+        header[offset:offset + 2] = struct.pack("<H", value)
+    header[12:14] = struct.pack("<H", len(entries))
+    header[32:32 + 12] = "とらハ２".encode("cp932")
+    data_at = 64 + 32 * len(entries)
+    records, streams = bytearray(), bytearray()
+    for name, payload in sorted(entries.items()):
+        stream = lzo_literals(payload)
+        records += name.encode("ascii").ljust(16, b"\0")
+        records += struct.pack("<IIII", data_at + len(streams), len(stream), len(payload), 2)
+        streams += stream
+    return bytes(header + records + streams)
+
+
+def converted_archive(converter, folders):
+    """The archive the converter writes of the sample game, with only `folders`
+    of it; None when it fails."""
+    with tempfile.TemporaryDirectory() as scratch:
+        game = os.path.join(scratch, "game")
+        for folder in folders:
+            shutil.copytree(os.path.join(GAME, folder), os.path.join(game, folder))
+        out = os.path.join(scratch, "out.avd")
+        result = subprocess.run([converter, "--quiet", "--jobs", "1", "--data", os.path.join(SAMPLE, "DATA"),
+                                 "-o", out, game], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE)
+        if result.returncode != 0 or not os.path.exists(out):
+            sys.stderr.write("make_seeds.py: the converter failed: %s\n" % result.stderr.decode(errors="replace"))
+            return None
+        return read(out)
+
+
+# --- all of it -----------------------------------------------------------------
+
+def write_seeds(out, converter):
+    gen = load_generator()
+    seeds = Seeds(out)
+    pictures = {**sample_files("CHAR", ".MOE"), **sample_files("CG", ".MOE"), **tiny_pictures(gen)}
+    masks = {**sample_files("SHADOW", ".SHW"), **tiny_masks(gen)}
+    for name, data in pictures.items():
+        seeds.add("moe_decoder_fuzzer", name, data)
+        seeds.add("cg_conversion_fuzzer", name, data)
+    for name, data in masks.items():
+        seeds.add("shadow_decoder_fuzzer", name, data)
+
+    # Character input: the picture's length (u16 LE), the picture, the mask.
+    pairs = [("MIA_F03.MOE", "MIA_F0S.SHW"), ("MIA_B051.MOE", "MIA_B051S.SHW"), ("coded_8x6.MOE", "mask_8x6.SHW"),
+             ("runs_7x5.MOE", "mask_7x5_over15.SHW"), ("coded_8x6.MOE", "mask_4x2.SHW")]
+    for picture, mask in pairs:
+        data = struct.pack("<H", len(pictures[picture])) + pictures[picture] + masks[mask]
+        seeds.add("character_conversion_fuzzer", picture + "+" + mask, data)
+
+    scripts = {**sample_files("MES", ".SIO"), **generated_scripts(gen), **command_scripts(gen)}
+    for name, data in scripts.items():
+        seeds.add("scenario_translator_fuzzer", name, data)
+
+    seeds.add("archive_reader_fuzzer", "literal_entries.AVD",
+              archive({"SEEN001.TXT": b"TPC32" + bytes(94), "SAMPLE.DAT": b"sample data\n", "EMPTY.DAT": b"\0"}))
+    seeds.add("archive_reader_fuzzer", "no_entries.AVD", archive({}))
+    if converter:
+        for name, folders in (("sample.AVD", ("MES", "CHAR", "SHADOW", "CG")), ("scripts.AVD", ("MES",))):
+            data = converted_archive(converter, folders)
+            if data is not None:
+                seeds.add("archive_reader_fuzzer", name, data)
+    return seeds.count
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--out", required=True, help="folder of the seed folders (one per target)")
+    parser.add_argument("--converter", help="a built trh2avd, for seed archives of the sample game")
+    args = parser.parse_args()
+    shutil.rmtree(args.out, ignore_errors=True)
+    count = write_seeds(args.out, args.converter)
+    print("make_seeds.py: %d seeds in %s" % (count, args.out), file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()

@@ -24,17 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string index_error;
   const bool index_whole = ReadArchiveIndex(file, index, index_error);
   fuzz::Require(index_whole == index_error.empty());
-  fuzz::Require(index.Names.size() == index.Directory.size());
-  fuzz::Require(index.Directory.size() <= index.DeclaredCount);
-  fuzz::Require(!index_whole || index.Directory.size() == index.DeclaredCount);
+  fuzz::Require(index.names.size() == index.directory.size());
+  fuzz::Require(index.directory.size() <= index.declared_count);
+  fuzz::Require(!index_whole || index.directory.size() == index.declared_count);
 
   static std::vector<uint8_t> entry_data;
   bool every_entry_restored = index_whole;
   bool names_terminated = true;
   uint64_t claimed_total = 0;
-  for (size_t i = 0; i < index.Directory.size(); ++i) {
-    names_terminated = names_terminated && index.Directory[i].Name[kArchiveNameField - 1] == 0;
-    claimed_total += index.Directory[i].UnpackedSize;
+  for (size_t i = 0; i < index.directory.size(); ++i) {
+    names_terminated = names_terminated && index.directory[i].Name[kArchiveNameField - 1] == 0;
+    claimed_total += index.directory[i].UnpackedSize;
     fuzz::Require(!EntryLabel(index, i).empty());
     const bool extent_fits = CheckEntryExtent(index, i, file.size()).empty();
     std::string error;
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Require(restored == error.empty());
     fuzz::Require(!restored || extent_fits);
     if (restored) {
-      fuzz::Require(entry_data.size() == index.Directory[i].UnpackedSize);
+      fuzz::Require(entry_data.size() == index.directory[i].UnpackedSize);
       fuzz::Require(entry_data.size() <= restorable);
     }
     every_entry_restored = every_entry_restored && restored;
@@ -57,13 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // together claim more than the file can restore (records sharing bytes).
   fuzz::Require(read == (every_entry_restored && names_terminated && claimed_total <= restorable));
   if (read) {
-    fuzz::Require(contents.Directory.size() == index.DeclaredCount);
-    fuzz::Require(contents.Names.size() == contents.Directory.size());
-    fuzz::Require(contents.Data.size() == contents.Directory.size());
+    fuzz::Require(contents.directory.size() == index.declared_count);
+    fuzz::Require(contents.names.size() == contents.directory.size());
+    fuzz::Require(contents.data.size() == contents.directory.size());
     uint64_t restored_total = 0;
-    for (size_t i = 0; i < contents.Data.size(); ++i) {
-      fuzz::Require(contents.Data[i].size() == contents.Directory[i].UnpackedSize);
-      restored_total += contents.Data[i].size();
+    for (size_t i = 0; i < contents.data.size(); ++i) {
+      fuzz::Require(contents.data[i].size() == contents.directory[i].UnpackedSize);
+      restored_total += contents.data[i].size();
     }
     // Each entry's bytes can produce at most 255 times their length; the
     // entries together, no more than the whole file can.

@@ -23,18 +23,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Picture picture;
   static std::vector<uint8_t> entry;
   if (DecodeMoeData(file, picture) != DecodeStatus::kOk) return 0;
-  fuzz::Require(picture.Pixels.size() == size_t{picture.Width} * picture.Height * 3);
+  fuzz::Require(picture.pixels.size() == size_t{picture.Width} * picture.Height * 3);
 
   const Pdt10Layout layout(picture.Width, picture.Height);
   PrepareEntryBuffer(layout, entry);
   fuzz::Require(entry.size() == layout.EntryLength(true));
   const bool has_alpha = ReduceCgPicture(picture, layout, entry);
-  const auto alpha_plane = std::span(entry).subspan(layout.AlphaPlaneOffset(), layout.Count);
+  const auto alpha_plane = std::span(entry).subspan(layout.AlphaPlaneOffset(), layout.count);
   const bool below_opaque = std::any_of(alpha_plane.begin(), alpha_plane.end(), [](uint8_t a) { return a != 255; });
   fuzz::Require(has_alpha == below_opaque);
 
   const bool stepped = ApplyMapTileStep(layout, entry);
-  fuzz::Require(stepped == (layout.HalfWidth >= 12 && layout.HalfHeight >= 66));
+  fuzz::Require(stepped == (layout.half_width >= 12 && layout.half_height >= 66));
   WritePdt10Header(layout, has_alpha, entry);
   fuzz::Require(entry.size() == layout.EntryLength(true));
   fuzz::Require(GetU32LE(entry, kPdt10WidthOffset) == picture.Width);

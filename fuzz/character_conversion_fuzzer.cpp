@@ -37,17 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Mask mask;
   static std::vector<uint8_t> entry;
   if (DecodeMoeData(picture_file, picture) != DecodeStatus::kOk) return 0;
-  fuzz::Require(picture.Pixels.size() == size_t{picture.Width} * picture.Height * 3);
+  fuzz::Require(picture.pixels.size() == size_t{picture.Width} * picture.Height * 3);
   if (DecodeShadowData(mask_file, mask) != DecodeStatus::kOk) return 0;
-  fuzz::Require(mask.Values.size() == size_t{mask.Width} * mask.Height);
+  fuzz::Require(mask.values.size() == size_t{mask.Width} * mask.Height);
 
   const size_t needed = size_t{picture.Width} * picture.Height;
-  if (mask.Values.size() < needed) mask.Values.resize(needed, 0);
+  if (mask.values.size() < needed) mask.values.resize(needed, 0);
   const Pdt10Layout layout(picture.Width, picture.Height);
   PrepareEntryBuffer(layout, entry);
-  ReduceCharacterPicture(picture, mask.Values, layout, entry);
+  ReduceCharacterPicture(picture, mask.values, layout, entry);
   WritePdt10Header(layout, true, entry);
   fuzz::Require(entry.size() == layout.EntryLength(true));
-  fuzz::Require(GetU32LE(entry, kPdt10AlphaOffsetField) == 2 * layout.Count);
+  fuzz::Require(GetU32LE(entry, kPdt10AlphaOffsetField) == 2 * layout.count);
   return 0;
 }

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const DecodeStatus status = DecodeMoeData(file, picture);
   fuzz::Require(status == DecodeStatus::kOk || status == DecodeStatus::kUndecodable);
   if (status == DecodeStatus::kOk) {
-    fuzz::Require(picture.Pixels.size() == size_t{picture.Width} * picture.Height * 3);
+    fuzz::Require(picture.pixels.size() == size_t{picture.Width} * picture.Height * 3);
   }
   return 0;
 }

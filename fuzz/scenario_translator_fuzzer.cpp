@@ -32,8 +32,8 @@ void CheckScenario(const ScenarioTranslator& translator, const TranslationResult
   fuzz::Require(GetU32LE(output, kScenarioLengthOffset) == code_length);
   if (result.unknown_command) return;  // such a scenario is never stored
   for (const JumpFixup& jump : fixups) {
-    fuzz::Require(jump.OperandPos >= kScenarioHeaderSize && jump.OperandPos + 4 <= output.size());
-    const auto target = static_cast<int32_t>(GetU32LE(output, jump.OperandPos));
+    fuzz::Require(jump.operand_pos >= kScenarioHeaderSize && jump.operand_pos + 4 <= output.size());
+    const auto target = static_cast<int32_t>(GetU32LE(output, jump.operand_pos));
     fuzz::Require(target >= 0 && static_cast<size_t>(target) <= code_length);
   }
 }

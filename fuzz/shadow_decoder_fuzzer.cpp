@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const DecodeStatus status = DecodeShadowData(file, mask);
   fuzz::Require(status == DecodeStatus::kOk || status == DecodeStatus::kUndecodable);
   if (status == DecodeStatus::kOk) {
-    fuzz::Require(mask.Values.size() == size_t{mask.Width} * mask.Height);
+    fuzz::Require(mask.values.size() == size_t{mask.Width} * mask.Height);
     fuzz::Require(mask.Width == GetU16LE(file, 0) && mask.Height == GetU16LE(file, 2));
   }
   return 0;

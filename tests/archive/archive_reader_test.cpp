@@ -110,7 +110,7 @@ TEST(ArchiveReaderTest, RefusesEntriesThatTogetherClaimMoreThanTheFileCanRestore
   ArchiveContents contents;
   std::string error;
   ASSERT_TRUE(ReadArchive(archive_of({"A.DAT"}), contents, error)) << error;
-  EXPECT_EQ(contents.Data[0], zeros);
+  EXPECT_EQ(contents.data[0], zeros);
 
   const std::vector<uint8_t> shared = archive_of({"A.DAT", "B.DAT", "C.DAT"});
   ASSERT_GT(3 * zeros.size(), Lzo1xUnpackedBound(shared.size()));

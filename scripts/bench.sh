@@ -3,7 +3,10 @@
 # compression worker and with all cores, and compares both with the floor,
 # LZO1X-999 alone over the same entries on one core.
 #
-#   scripts/bench.sh [--seed N]
+#   scripts/bench.sh [--seed N] [--repeat N]
+#
+# Each run is repeated (3 times by default) and the fastest counts: on a
+# shared machine the slower ones measure the neighbours, not the converter.
 #
 # Builds the converter (Release) and the benchmark tools into build/,
 # generates the game once into build/bench-game (kept while the seed and the
@@ -14,10 +17,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seed=1
+repeat=3
 while [ $# -gt 0 ]; do
   case "$1" in
     --seed) seed="${2:?--seed needs a number}"; shift 2 ;;
-    *) echo "usage: scripts/bench.sh [--seed N]" >&2; exit 2 ;;
+    --repeat) repeat="${2:?--repeat needs a number}"; shift 2 ;;
+    *) echo "usage: scripts/bench.sh [--seed N] [--repeat N]" >&2; exit 2 ;;
   esac
 done
 
@@ -55,16 +60,29 @@ mkdir -p "$run"
 run_abs="$(cd "$run" && pwd)"
 cores="$(nproc)"
 
-# Times one command: "seconds peak-KiB" into $run/NAME.time, its standard
-# error into $run/NAME.log. Fails the benchmark when the command fails.
+# Times one command $repeat times: the fastest run's "seconds peak-KiB"
+# into $run/NAME.time (the peak is the largest of all runs), its standard
+# output and error into $run/NAME.out and .log. Fails the benchmark when the
+# command fails.
 timed() {
   local name="$1"
   shift
-  if ! /usr/bin/time -f '%e %M' -o "$run/$name.time" "$@" >"$run/$name.out" 2>"$run/$name.log"; then
-    say "$name failed; see $run/$name.log and $run/$name.out"
-    cat "$run/$name.time" >&2 || true
-    exit 1
-  fi
+  local best="" peak=0 r seconds kib
+  for r in $(seq "$repeat"); do
+    if ! /usr/bin/time -f '%e %M' -o "$run/$name.try" "$@" >"$run/$name.try.out" 2>"$run/$name.try.log"; then
+      say "$name failed; see $run/$name.try.log and $run/$name.try.out"
+      cat "$run/$name.try" >&2 || true
+      exit 1
+    fi
+    read -r seconds kib <"$run/$name.try"
+    [ "$kib" -gt "$peak" ] && peak="$kib"
+    if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+      best="$seconds"
+      mv "$run/$name.try.out" "$run/$name.out"
+      mv "$run/$name.try.log" "$run/$name.log"
+    fi
+  done
+  echo "$best $peak" >"$run/$name.time"
 }
 
 rows=()

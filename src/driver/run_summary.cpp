@@ -52,10 +52,12 @@ std::string Count(size_t count, const char* noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
-// The message as printed, without its leading stars.
+// The message as printed, without its leading stars or program name.
 std::string Reason(const std::string& detail) {
   size_t start = 0;
   while (start < detail.size() && (detail[start] == '*' || detail[start] == ' ')) ++start;
+  constexpr std::string_view kProgram = "trh2avd: ";
+  if (std::string_view(detail).substr(start).starts_with(kProgram)) start += kProgram.size();
   return detail.substr(start);
 }
 

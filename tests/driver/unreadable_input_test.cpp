@@ -129,5 +129,32 @@ TEST_F(UnreadableInputTest, ADataFileLargerThanAnEntryIsRefusedUnread) {
   EXPECT_EQ(ReadWrittenArchive().names.size(), 9u);  // everything else is there
 }
 
+// Under a memory limit a data file too large to hold, or to compress, costs
+// that file alone. (Not under the address sanitizer, which needs far more
+// address space than any such limit leaves.)
+TEST_F(UnreadableInputTest, MemoryRunningOutCostsOneFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer cannot run under a memory limit";
+#endif
+  const fs::path big = converter_ / "DATA/BIG.BIN";
+  { std::ofstream(big.string()); }
+  fs::resize_file(big, uint64_t{300} << 20);
+  struct Case {
+    const char* limit_kib;
+    std::string reason;
+  };
+  for (const Case& c : {Case{"250000", "Cannot read " + big.string() + " : Cannot allocate memory"},
+                        Case{"500000", "not enough memory to convert " + big.string() + "; left out"}}) {
+    for (const char* jobs : {"-j 1", "-j 2"}) {
+      SCOPED_TRACE(std::string(c.limit_kib) + " " + jobs);
+      const auto run = test::RunConverter(converter_, "", "C", std::string(jobs) + " " + test::Quoted(game_.string()),
+                                          std::string("ulimit -v ") + c.limit_kib);
+      EXPECT_EQ(run.exit_status, 3) << run.err;
+      EXPECT_NE(run.err.find("DATA/BIG.BIN: " + std::string(c.reason)), std::string::npos) << run.err;
+      EXPECT_EQ(ReadWrittenArchive().names.size(), 9u);  // all but the big one
+    }
+  }
+}
+
 }  // namespace
 }  // namespace trh2avd

@@ -50,6 +50,13 @@ bool ReadAll(int fd, uint8_t* data, size_t length) {
   return true;
 }
 
+// Room for one more element, growing as push_back would (reserving size + 1
+// each time would copy the whole vector for every entry).
+template <typename Element>
+void ReserveOneMore(std::vector<Element>& elements) {
+  if (elements.size() == elements.capacity()) elements.reserve(elements.size() * 2 + 16);
+}
+
 // The entry's name as messages show it.
 std::string ShownName(std::string_view name) { return std::string(name.substr(0, name.find('\0'))); }
 
@@ -199,8 +206,8 @@ ArchiveWriter::Appended ArchiveWriter::AppendEntry(std::string_view name, std::s
   // the data is in "tmp.dat" its record must follow, or the offsets of all
   // later entries would be wrong.
   std::string source_name(source);
-  ArchiveDirectory.reserve(ArchiveDirectory.size() + 1);
-  sources_.reserve(sources_.size() + 1);
+  ReserveOneMore(ArchiveDirectory);
+  ReserveOneMore(sources_);
   if (!WriteAll(TempDataFile, packed.data(), packed.size())) {
     FailCollecting();
     return Appended::kFailed;

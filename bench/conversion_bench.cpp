@@ -59,6 +59,13 @@ void BM_TranslateScenario(benchmark::State& state) {
 }
 BENCHMARK(BM_TranslateScenario);
 
+// The benchmark picture, decoded once for the steps after decoding.
+Picture DecodedPicture() {
+  Picture picture;
+  DecodeMoeData(CodedPictureFile(), picture);
+  return picture;
+}
+
 void BM_DecodeCodedPicture(benchmark::State& state) {
   Picture picture;
   for (auto _ : state) {
@@ -70,8 +77,7 @@ void BM_DecodeCodedPicture(benchmark::State& state) {
 BENCHMARK(BM_DecodeCodedPicture);
 
 void BM_ReduceCgPicture(benchmark::State& state) {
-  Picture picture;
-  DecodeMoeData(CodedPictureFile(), picture);
+  const Picture picture = DecodedPicture();
   const Pdt10Layout layout(picture.Width, picture.Height);
   std::vector<uint8_t> entry;
   for (auto _ : state) {
@@ -83,8 +89,7 @@ void BM_ReduceCgPicture(benchmark::State& state) {
 BENCHMARK(BM_ReduceCgPicture);
 
 void BM_ReduceCharacterPicture(benchmark::State& state) {
-  Picture picture;
-  DecodeMoeData(CodedPictureFile(), picture);
+  const Picture picture = DecodedPicture();
   std::vector<uint8_t> mask(size_t{kWidth} * kHeight);
   for (size_t i = 0; i < mask.size(); ++i) mask[i] = static_cast<uint8_t>(i % 16);
   const Pdt10Layout layout(picture.Width, picture.Height);
@@ -99,8 +104,7 @@ void BM_ReduceCharacterPicture(benchmark::State& state) {
 BENCHMARK(BM_ReduceCharacterPicture);
 
 void BM_CompressPictureEntry(benchmark::State& state) {
-  Picture picture;
-  DecodeMoeData(CodedPictureFile(), picture);
+  const Picture picture = DecodedPicture();
   const Pdt10Layout layout(picture.Width, picture.Height);
   std::vector<uint8_t> entry, packed;
   PrepareEntryBuffer(layout, entry);

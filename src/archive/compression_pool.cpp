@@ -1,33 +1,11 @@
 #include "archive/compression_pool.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/temp_file_guard.h"
+
 namespace trh2avd {
-namespace {
-
-// Blocks the signals that end the run while the workers are started, so
-// that the workers inherit the mask and the handlers always run on the
-// producer's thread.
-class SignalsBlockedForNewThreads {
- public:
-  SignalsBlockedForNewThreads() {
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) sigaddset(&blocked, s);
-    pthread_sigmask(SIG_BLOCK, &blocked, &previous_);
-  }
-  ~SignalsBlockedForNewThreads() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  SignalsBlockedForNewThreads(const SignalsBlockedForNewThreads&) = delete;
-  SignalsBlockedForNewThreads& operator=(const SignalsBlockedForNewThreads&) = delete;
-
- private:
-  sigset_t previous_;
-};
-
-}  // namespace
 
 CompressionPool::CompressionPool(unsigned workers)
     : slots_(kSlotsPerWorker * std::max(workers, 1u)),
@@ -36,7 +14,9 @@ CompressionPool::CompressionPool(unsigned workers)
   for (Lzo1x999Compressor& compressor : compressors_) {
     if (!compressor.Init()) throw std::runtime_error("the LZO library refuses to start");
   }
-  const SignalsBlockedForNewThreads blocked;
+  // The workers inherit the held signals: the handlers always run on the
+  // producer's thread.
+  const SignalHold held;
   try {
     for (Lzo1x999Compressor& compressor : compressors_) {
       workers_.emplace_back([this, &compressor] { Work(compressor); });

@@ -37,21 +37,17 @@ std::string ReadPictureInfo(std::span<const uint8_t> data, PictureInfo& info) {
     return "picture of " + std::to_string(data.size()) + " bytes is shorter than its " +
            std::to_string(kPdt10HeaderSize) + "-byte header";
   }
-  info.FullWidth = GetU32LE(data, kPdt10WidthOffset);
-  info.FullHeight = GetU32LE(data, kPdt10HeightOffset);
-  info.half_width = info.FullWidth / 2;
-  info.half_height = info.FullHeight / 2;
-  info.count = info.half_width * info.half_height;  // below 2^62: no overflow
+  info.layout = Pdt10Layout(GetU32LE(data, kPdt10WidthOffset), GetU32LE(data, kPdt10HeightOffset));
   const uint32_t opacity_field = GetU32LE(data, kPdt10AlphaOffsetField);
-  const std::string size_text = std::to_string(info.FullWidth) + "x" + std::to_string(info.FullHeight);
-  if (opacity_field != 0 && opacity_field != 2 * info.count) {
-    info.expected_size = kPdt10HeaderSize + 2 * info.count;
+  const std::string size_text = std::to_string(info.layout.FullWidth) + "x" + std::to_string(info.layout.FullHeight);
+  if (opacity_field != 0 && opacity_field != 2 * info.layout.count) {
+    info.expected_size = info.layout.EntryLength(false);
     return "picture header of " + size_text + " has opacity field " + std::to_string(opacity_field) +
-           ", neither 0 nor " + std::to_string(2 * info.count) + " (2 x " + std::to_string(info.count) + " values)";
+           ", neither 0 nor " + std::to_string(2 * info.layout.count) + " (2 x " + std::to_string(info.layout.count) + " values)";
   }
   // With no values both readings agree; such a picture has no opacity plane.
   info.has_opacity = opacity_field != 0;
-  info.expected_size = kPdt10HeaderSize + (info.has_opacity ? 3 : 2) * info.count;
+  info.expected_size = info.layout.EntryLength(info.has_opacity);
   if (info.expected_size != data.size()) {
     return "picture header says " + size_text + (info.has_opacity ? " with" : " without") +
            " opacity plane, " + std::to_string(info.expected_size) + " bytes, but the entry holds " +

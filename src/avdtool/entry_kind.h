@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "image/pdt10_entry.h"
+
 namespace trh2avd::avdtool {
 
 enum class EntryKind { kScenario, kPicture, kData };
@@ -16,11 +18,7 @@ EntryKind ClassifyEntry(std::string_view name, std::span<const uint8_t> data);
 
 // A picture entry's header, with the sizes it implies.
 struct PictureInfo {
-  uint32_t FullWidth = 0;
-  uint32_t FullHeight = 0;
-  uint64_t half_width = 0;
-  uint64_t half_height = 0;
-  uint64_t count = 0;  // values per plane
+  Pdt10Layout layout{0, 0};   // the full and half sizes the header gives
   bool has_opacity = false;
   uint64_t expected_size = 0;  // header and planes
 };

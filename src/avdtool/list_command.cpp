@@ -28,9 +28,9 @@ std::string KindText(const std::string& name, const std::vector<uint8_t>& data) 
     case EntryKind::kPicture: {
       PictureInfo info;
       const bool consistent = ReadPictureInfo(data, info).empty();
-      std::string text = Format("picture %ux%u (holds %llux%llu)", info.FullWidth, info.FullHeight,
-                                static_cast<unsigned long long>(info.half_width),
-                                static_cast<unsigned long long>(info.half_height));
+      std::string text = Format("picture %ux%u (holds %llux%llu)", info.layout.FullWidth, info.layout.FullHeight,
+                                static_cast<unsigned long long>(info.layout.half_width),
+                                static_cast<unsigned long long>(info.layout.half_height));
       if (!consistent) return text + " bad header";
       return text + (info.has_opacity ? " opacity" : " opaque");
     }

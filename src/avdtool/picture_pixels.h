@@ -21,7 +21,7 @@ inline uint8_t Unweight(uint32_t channel, uint32_t opacity) {
   return static_cast<uint8_t>(straight > 255 ? 255 : straight);
 }
 
-// Fills `rgba` (4 * info.half_width bytes) with row `y` of the entry. The
+// Fills `rgba` (4 * info.layout.half_width bytes) with row `y` of the entry. The
 // entry must be one ReadPictureInfo accepted; without an opacity plane
 // every pixel is opaque.
 void DecodePictureRow(std::span<const uint8_t> entry, const PictureInfo& info, uint64_t y, std::span<uint8_t> rgba);

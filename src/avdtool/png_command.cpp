@@ -28,10 +28,10 @@ bool WritePicturePng(const std::vector<uint8_t>& entry, const PictureInfo& info,
   bool ok = false;
   {
     PngRowWriter writer;
-    std::vector<uint8_t> row(4 * info.half_width);
-    ok = writer.Begin(file, static_cast<uint32_t>(info.half_width), static_cast<uint32_t>(info.half_height), true,
+    std::vector<uint8_t> row(4 * info.layout.half_width);
+    ok = writer.Begin(file, static_cast<uint32_t>(info.layout.half_width), static_cast<uint32_t>(info.layout.half_height), true,
                       error);
-    for (uint64_t y = 0; ok && y < info.half_height; ++y) {
+    for (uint64_t y = 0; ok && y < info.layout.half_height; ++y) {
       DecodePictureRow(entry, info, y, row);
       ok = writer.WriteRow(row.data(), error);
     }
@@ -80,12 +80,12 @@ int RunPng(const PngOptions& options, std::ostream& err) {
     err << "avdtool: " << label << ": " << fault << "\n";
     return 1;
   }
-  if (info.count == 0) {
+  if (info.layout.count == 0) {
     err << "avdtool: " << label << ": the picture holds no pixels\n";
     return 1;
   }
-  if (info.half_width > kMaxPngSide || info.half_height > kMaxPngSide) {
-    err << "avdtool: " << label << ": " << info.half_width << "x" << info.half_height << " is too large for a PNG\n";
+  if (info.layout.half_width > kMaxPngSide || info.layout.half_height > kMaxPngSide) {
+    err << "avdtool: " << label << ": " << info.layout.half_width << "x" << info.layout.half_height << " is too large for a PNG\n";
     return 1;
   }
   const std::string path = options.output_path.empty() ? DefaultOutputPath(archive.index.names[entry]) : options.output_path;
@@ -93,7 +93,7 @@ int RunPng(const PngOptions& options, std::ostream& err) {
     err << "avdtool: " << error << "\n";
     return 1;
   }
-  err << path << " (" << info.half_width << "x" << info.half_height << ")\n";
+  err << path << " (" << info.layout.half_width << "x" << info.layout.half_height << ")\n";
   return 0;
 }
 

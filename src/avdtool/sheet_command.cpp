@@ -47,10 +47,10 @@ class SheetPainter {
 
   void Picture(const std::vector<uint8_t>& entry, const Tile& tile) {
     std::vector<uint8_t>& row = rgba_row_;
-    row.resize(4 * tile.info.half_width);
-    for (uint64_t y = 0; y < tile.info.half_height; ++y) {
+    row.resize(4 * tile.info.layout.half_width);
+    for (uint64_t y = 0; y < tile.info.layout.half_height; ++y) {
       DecodePictureRow(entry, tile.info, y, row);
-      for (uint64_t x = 0; x < tile.info.half_width; ++x) {
+      for (uint64_t x = 0; x < tile.info.layout.half_width; ++x) {
         const bool light = ((x / kCheckerSquare) + (y / kCheckerSquare)) % 2 == 0;
         const uint32_t under = light ? kCheckerLight : kCheckerDark;
         const uint8_t* source = row.data() + 4 * x;
@@ -61,7 +61,7 @@ class SheetPainter {
   }
 
   void Label(const std::string& name, const Tile& tile) {
-    const uint64_t top = kPadding + tile.info.half_height + kLabelGap;
+    const uint64_t top = kPadding + tile.info.layout.half_height + kLabelGap;
     for (size_t i = 0; i < name.size(); ++i) {
       const uint8_t* glyph = GlyphRows(static_cast<uint8_t>(name[i]));
       for (uint64_t gy = 0; gy < kLabelHeight; ++gy) {
@@ -108,15 +108,15 @@ std::vector<Band> LayOut(const LoadedArchive& archive, std::ostream& err, int& s
       status = 1;
       continue;
     }
-    if (tile.info.half_width > kMaxPictureSide || tile.info.half_height > kMaxPictureSide) {
-      err << "avdtool: " << EntryLabel(archive.index, i) << ": " << tile.info.half_width << "x"
-          << tile.info.half_height << " is too large for the sheet (avdtool png shows it), left off the sheet\n";
+    if (tile.info.layout.half_width > kMaxPictureSide || tile.info.layout.half_height > kMaxPictureSide) {
+      err << "avdtool: " << EntryLabel(archive.index, i) << ": " << tile.info.layout.half_width << "x"
+          << tile.info.layout.half_height << " is too large for the sheet (avdtool png shows it), left off the sheet\n";
       status = 1;
       continue;
     }
     const uint64_t label_width = archive.index.names[i].size() * kCellWidth;
-    tile.width = std::max(tile.info.half_width, label_width) + 2 * kPadding;
-    tile.height = kPadding + tile.info.half_height + kLabelGap + kLabelHeight + kPadding;
+    tile.width = std::max(tile.info.layout.half_width, label_width) + 2 * kPadding;
+    tile.height = kPadding + tile.info.layout.half_height + kLabelGap + kLabelHeight + kPadding;
     if (bands.empty() || (x > 0 && x + tile.width > kWrapWidth)) {
       bands.emplace_back();
       x = 0;

@@ -39,14 +39,17 @@ constexpr std::array<KindInfo, static_cast<size_t>(ProblemKind::kCount)> kKinds 
     {"********** Cannot write %s : %s\n", false},
     {"********** Cannot read %s : %s\n", false},
     {"********** Archive would exceed 4 GiB : %s not written\n", false},
-    {"trh2avd: %s is in use by another conversion; run again when it has finished\n", false, true},
+    {"%s is in use by another conversion; run again when it has finished\n", false, true},
     // Both are in the archive, but the player reaches only one of them.
-    {"trh2avd: two entries named %s, from %s and %s; the player finds only one of them\n", true, true},
-    {"trh2avd: cannot open %s : %s; left out\n", true, true},
-    {"trh2avd: %s is too large for the archive (%llu bytes); left out\n", true, true},
-    {"trh2avd: cannot list %s : %s; its files are left out\n", true, true},
-    {"trh2avd: not enough memory to convert %s; left out\n", true, true},
+    {"two entries named %s, from %s and %s; the player finds only one of them\n", true, true},
+    {"cannot open %s : %s; left out\n", true, true},
+    {"%s is too large for the archive (%llu bytes); left out\n", true, true},
+    {"cannot list %s : %s; its files are left out\n", true, true},
+    {"not enough memory to convert %s; left out\n", true, true},
 }};
+
+// Notes (standard error) say whose they are; the console text never did.
+constexpr std::string_view kProgramPrefix = "trh2avd: ";
 
 const KindInfo& Info(ProblemKind kind) { return kKinds[static_cast<size_t>(kind)]; }
 
@@ -61,16 +64,10 @@ bool ProblemLog::IsNote(ProblemKind kind) { return Info(kind).note; }
 void ProblemLog::Report(ProblemKind kind, std::string_view file, ...) {
   va_list args;
   va_start(args, file);
-  va_list again;
-  va_copy(again, args);
-  const int needed = std::vsnprintf(nullptr, 0, MessageFormat(kind), args);
+  FormatInto(text_, MessageFormat(kind), args);
   va_end(args);
-  text_.resize(needed > 0 ? static_cast<size_t>(needed) + 1 : 1);
-  std::vsnprintf(text_.data(), text_.size(), MessageFormat(kind), again);
-  va_end(again);
-  text_.resize(needed > 0 ? static_cast<size_t>(needed) : 0);
   if (IsNote(kind)) {
-    console_.WriteNote(text_);
+    console_.WriteNote(std::string(kProgramPrefix) + text_);  // one write: a progress line may stand
   } else {
     console_.Write(text_);
   }

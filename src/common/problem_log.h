@@ -55,7 +55,7 @@ struct ProblemRecord {
   ProblemKind kind;
   std::string file;    // the file it concerns, as the converter named it
   bool left_out;       // that file is not in the archive because of it
-  std::string detail;  // the message as printed, for the summary
+  std::string detail;  // the message as printed (a note without the program's name), for the summary
   size_t count = 1;    // reports of the same kind for the same file in a row
 };
 

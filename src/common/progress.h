@@ -23,6 +23,8 @@ class Progress {
   void BeginStage(std::string_view stage, size_t total);
   // The file at hand, which the stage has read (`bytes` of it).
   void StartFile(std::string_view file, uint64_t bytes);
+  // Another file read for the file at hand (a picture's mask).
+  void CountBytesRead(uint64_t bytes) { bytes_read_ += bytes; }
   // The file at hand is done.
   void FinishFile();
   // Entries written to the archive so far, counted by the archive writer.

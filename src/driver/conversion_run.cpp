@@ -1,7 +1,5 @@
 #include "driver/conversion_run.h"
 
-#include <sys/stat.h>
-
 #include "archive/archive_writer.h"
 #include "common/cp932_text.h"
 #include "common/progress.h"
@@ -93,9 +91,7 @@ RunOutcome ConversionRun::Convert(const std::string& game_folder) {
   totals_.cg_pictures = entries() - before;
   before += totals_.cg_pictures;
 
-  struct stat info;
-  totals_.data_folder_found =
-      stat(ResolvePathCase(settings_.data_folder).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  totals_.data_folder_found = IsFolder(ResolvePathCase(settings_.data_folder));
   AddDirectoryToArchive(settings_.data_folder + "*.*", archive, problems_, &progress);
   totals_.data_files = entries() - before;
   totals_.bytes_read = progress.BytesRead();

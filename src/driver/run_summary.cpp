@@ -35,6 +35,12 @@ std::string Shown(const std::string& file, const std::string& game_folder) {
   return file;
 }
 
+// A console message without the stars that open its line.
+std::string WithoutStars(const std::string& detail) {
+  const size_t start = detail.find_first_not_of("* ");
+  return start == std::string::npos ? std::string() : detail.substr(start);
+}
+
 std::string SizeText(uint64_t bytes) {
   char text[48];
   if (bytes < 10000) {
@@ -50,15 +56,6 @@ std::string SizeText(uint64_t bytes) {
 // "1 data file", "2 data files".
 std::string Count(size_t count, const char* noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
-}
-
-// The message as printed, without its leading stars or program name.
-std::string Reason(const std::string& detail) {
-  size_t start = 0;
-  while (start < detail.size() && (detail[start] == '*' || detail[start] == ' ')) ++start;
-  constexpr std::string_view kProgram = "trh2avd: ";
-  if (std::string_view(detail).substr(start).starts_with(kProgram)) start += kProgram.size();
-  return detail.substr(start);
 }
 
 }  // namespace
@@ -99,7 +96,7 @@ void WriteSummary(Console& console, const ConversionRun& run, RunOutcome outcome
   for (const ProblemRecord& record : records) {
     by_kind[record.kind] += record.count;
     if (record.left_out) {
-      left_out.emplace_back(Shown(record.file, game_folder), Reason(record.detail));
+      left_out.emplace_back(Shown(record.file, game_folder), WithoutStars(record.detail));
       continue;
     }
     if (by_file.find(record.file) == by_file.end()) files.push_back(record.file);

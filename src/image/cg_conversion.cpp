@@ -34,9 +34,9 @@ void CgConverter::ConvertCgFolder(const std::string& game_folder, const std::str
 
 void CgConverter::ConvertCgImage(const std::string& path) {
   const DecodeStatus status = decoder_.DecodeMoePicture(path, picture_);
-  if (progress_ != nullptr) progress_->StartFile(path, decoder_.FileSize());
+  if (progress_ != nullptr) progress_->StartFile(path, decoder_.File().Size());
   if (status != DecodeStatus::kOk) {
-    ReportDecodeFailure(problems_, status, path, path, decoder_.ReadError());
+    ReportDecodeFailure(problems_, status, path, path, decoder_.File().ReadError());
     return;
   }
   const Pdt10Layout layout(picture_.Width, picture_.Height);

@@ -57,23 +57,32 @@ void CharacterConverter::ConvertCharacterFolder(const std::string& game_folder) 
 
 void CharacterConverter::ConvertCharacterImage(const std::string& picture_path, const std::string& shadow_path) {
   const DecodeStatus status = picture_decoder_.DecodeMoePicture(picture_path, picture_);
-  if (progress_ != nullptr) progress_->StartFile(picture_path, picture_decoder_.FileSize());
+  if (progress_ != nullptr) progress_->StartFile(picture_path, picture_decoder_.File().Size());
   if (status != DecodeStatus::kOk) {
-    ReportDecodeFailure(problems_, status, picture_path, picture_path, picture_decoder_.ReadError());
+    ReportDecodeFailure(problems_, status, picture_path, picture_path, picture_decoder_.File().ReadError());
     return;
   }
-  const DecodeStatus shadow_status = shadow_decoder_.DecodeShadowMask(shadow_path, mask_);
-  if (progress_ != nullptr) progress_->StartFile(picture_path, shadow_decoder_.FileSize());
+  // The pictures of a pair share one mask: it is read and decoded once for
+  // both. What an earlier picture padded is dropped again.
+  DecodeStatus shadow_status = DecodeStatus::kOk;
+  if (shadow_path == mask_path_) {
+    mask_.values.resize(size_t{mask_.Width} * mask_.Height);
+  } else {
+    mask_path_.clear();
+    shadow_status = shadow_decoder_.DecodeShadowMask(shadow_path, mask_);
+    if (progress_ != nullptr) progress_->CountBytesRead(shadow_decoder_.File().Size());
+    if (shadow_status == DecodeStatus::kOk) mask_path_ = shadow_path;
+  }
   if (shadow_status == DecodeStatus::kCannotRead) {
     // The message the converter has always printed, ".SHW" and all; see
     // the format beside the other messages.
     problems_.Report(ProblemKind::kShadowNotFound, picture_path, shadow_path.c_str());
     // The summary names the mask as it is, not as the console line does.
-    problems_.SetDetail("no shadow mask: cannot open " + shadow_path + " : " + std::strerror(shadow_decoder_.ReadError()));
+    problems_.SetDetail("no shadow mask: cannot open " + shadow_path + " : " + std::strerror(shadow_decoder_.File().ReadError()));
     return;
   }
   if (shadow_status != DecodeStatus::kOk) {
-    ReportDecodeFailure(problems_, shadow_status, shadow_path, picture_path, shadow_decoder_.ReadError());
+    ReportDecodeFailure(problems_, shadow_status, shadow_path, picture_path, shadow_decoder_.File().ReadError());
     return;
   }
   const size_t needed = size_t{picture_.Width} * picture_.Height;

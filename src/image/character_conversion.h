@@ -34,6 +34,7 @@ class CharacterConverter {
   ShadowDecoder shadow_decoder_;
   Picture picture_;
   Mask mask_;
+  std::string mask_path_;  // the mask in mask_, as decoded; empty when none
   std::vector<uint8_t> entry_;
 };
 

@@ -1,5 +1,3 @@
-#include <cerrno>
-
 #include "image/moe_decoder.h"
 
 #include <array>
@@ -7,7 +5,6 @@
 
 #include "common/bytes.h"
 #include "image/run_length.h"
-#include "platform/file_reader.h"
 
 namespace trh2avd {
 namespace {
@@ -104,11 +101,8 @@ DecodeStatus DecodeMoeData(std::span<const uint8_t> file, Picture& picture) {
 }
 
 DecodeStatus MoeDecoder::DecodeMoePicture(const std::string& path, Picture& picture) {
-  if (ReadWholeFile(path, file_) != ReadStatus::kOk) {
-    read_error_ = errno;
-    return DecodeStatus::kCannotRead;
-  }
-  return DecodeMoeData(file_, picture);
+  if (!file_.Read(path)) return DecodeStatus::kCannotRead;
+  return DecodeMoeData(file_.Bytes(), picture);
 }
 
 }  // namespace trh2avd

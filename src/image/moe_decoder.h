@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "image/decode_status.h"
 #include "image/picture.h"
+#include "image/picture_file.h"
 
 namespace trh2avd {
 
@@ -19,14 +19,11 @@ DecodeStatus DecodeMoeData(std::span<const uint8_t> file, Picture& picture);
 class MoeDecoder {
  public:
   DecodeStatus DecodeMoePicture(const std::string& path, Picture& picture);
-  // Bytes of the file read last.
-  size_t FileSize() const { return file_.size(); }
-  // Why the last file could not be read (an errno value).
-  int ReadError() const { return read_error_; }
+  // The file read last.
+  const PictureFile& File() const { return file_; }
 
  private:
-  std::vector<uint8_t> file_;
-  int read_error_ = 0;
+  PictureFile file_;
 };
 
 }  // namespace trh2avd

@@ -1,10 +1,7 @@
-#include <cerrno>
-
 #include "image/shadow_decoder.h"
 
 #include "common/bytes.h"
 #include "image/run_length.h"
-#include "platform/file_reader.h"
 
 namespace trh2avd {
 
@@ -20,11 +17,8 @@ DecodeStatus DecodeShadowData(std::span<const uint8_t> file, Mask& mask) {
 }
 
 DecodeStatus ShadowDecoder::DecodeShadowMask(const std::string& path, Mask& mask) {
-  if (ReadWholeFile(path, file_) != ReadStatus::kOk) {
-    read_error_ = errno;
-    return DecodeStatus::kCannotRead;
-  }
-  return DecodeShadowData(file_, mask);
+  if (!file_.Read(path)) return DecodeStatus::kCannotRead;
+  return DecodeShadowData(file_.Bytes(), mask);
 }
 
 }  // namespace trh2avd

@@ -5,20 +5,22 @@
 
 namespace trh2avd {
 
-void Console::Print(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
+void FormatInto(std::string& out, const char* format, va_list args) {
   va_list again;
   va_copy(again, args);
   const int needed = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  if (needed > 0) {
-    scratch_.resize(static_cast<size_t>(needed) + 1);
-    std::vsnprintf(scratch_.data(), scratch_.size(), format, again);
-    scratch_.resize(static_cast<size_t>(needed));
-    Write(scratch_);
-  }
+  out.resize(needed > 0 ? static_cast<size_t>(needed) + 1 : 1);
+  std::vsnprintf(out.data(), out.size(), format, again);
   va_end(again);
+  out.resize(needed > 0 ? static_cast<size_t>(needed) : 0);
+}
+
+void Console::Print(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  FormatInto(scratch_, format, args);
+  va_end(args);
+  if (!scratch_.empty()) Write(scratch_);
 }
 
 }  // namespace trh2avd

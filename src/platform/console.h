@@ -6,10 +6,14 @@
 // go, and in which encoding, is the business of the implementation: the
 // terminal one transcodes for the locale, a test one keeps the bytes.
 
+#include <cstdarg>
 #include <string>
 #include <string_view>
 
 namespace trh2avd {
+
+// Replaces `out` with the text printf would write for `format` and `args`.
+void FormatInto(std::string& out, const char* format, va_list args);
 
 class Console {
  public:

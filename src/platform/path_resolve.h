@@ -13,6 +13,9 @@ namespace trh2avd {
 // result fails as it would have failed before.
 std::string ResolvePathCase(const std::string& path);
 
+// True when the path (as written) names a folder.
+bool IsFolder(const std::string& path);
+
 // Compares without regard to ASCII case only (bytes 0x80 and above exactly).
 bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b);
 

@@ -48,10 +48,10 @@ SignalHold::SignalHold() {
   sigset_t held;
   sigemptyset(&held);
   for (int s : kCleanupSignals) sigaddset(&held, s);
-  sigprocmask(SIG_BLOCK, &held, &previous_);
+  pthread_sigmask(SIG_BLOCK, &held, &previous_);
 }
 
-SignalHold::~SignalHold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+SignalHold::~SignalHold() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 void RegisterTempFile(const std::string& path) {
   if (path.size() >= kPathCapacity) return;

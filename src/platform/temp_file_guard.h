@@ -13,8 +13,9 @@ namespace trh2avd {
 // Installs the handlers; once, before the first temporary file.
 void RemoveTempFilesOnSignals();
 
-// Holds back the signals above for as long as it lives, so that creating a
-// temporary file and registering it is one step for them.
+// Holds back the signals above on this thread for as long as it lives, so
+// that creating a temporary file and registering it is one step for them;
+// threads started meanwhile keep them held for good.
 class SignalHold {
  public:
   SignalHold();

@@ -25,21 +25,20 @@ bool ScenarioStage::ConvertScenarios(const std::string& game_folder) {
 }
 
 bool ScenarioStage::CollectScenarioFiles(const std::string& game_folder) {
-  std::vector<std::string>& list = scenario_files_;
-  list.clear();
+  std::vector<std::string> list;
   std::vector<std::string> names;
-  if (!ListInputFiles(game_folder + "MES/*.SIO", problems_, names)) return false;
+  const bool listed = ListInputFiles(game_folder + "MES/*.SIO", problems_, names);
   for (const std::string& name : names) {
     list.push_back(StrUpperCopy(name));
     // MAIN.SIO is scenario 1; the name that stood there takes its number.
     if (list.size() > 1 && list.back() == "MAIN.SIO") std::swap(list.front(), list.back());
   }
-  translator_.SetScenarioFileList(list);
-  return true;
+  translator_.SetScenarioFileList(std::move(list));
+  return listed;
 }
 
 void ScenarioStage::ConvertScenarioFiles(const std::string& game_folder) {
-  const std::vector<std::string>& list = scenario_files_;
+  const std::vector<std::string>& list = ScenarioFileList();
   if (list.size() > kMaxScenarios) {
     problems_.Report(ProblemKind::kTooManyScripts, game_folder + "MES/", list.size(), kMaxScenarios);
     problems_.Output().Write(kConversionFailedLine);

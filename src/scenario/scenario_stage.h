@@ -25,7 +25,8 @@ class ScenarioStage {
   bool ConvertScenarios(const std::string& game_folder);
 
   bool ConversionFailed() const { return conversion_failed_; }
-  const std::vector<std::string>& ScenarioFileList() const { return scenario_files_; }
+  // ScenarioFileList: the scripts by number, from 1 (held by the translator).
+  const std::vector<std::string>& ScenarioFileList() const { return translator_.ScenarioFileNames(); }
 
  private:
   // False when the script folder exists but cannot be listed.
@@ -36,7 +37,6 @@ class ScenarioStage {
   ArchiveWriter& archive_;
   Progress* progress_;
   ScenarioTranslator translator_;
-  std::vector<std::string> scenario_files_;  // ScenarioFileList: by number, from 1
   bool conversion_failed_ = false;          // ConversionFailed
   std::vector<uint8_t> script_;
 };

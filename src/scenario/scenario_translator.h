@@ -35,6 +35,7 @@ class ScenarioTranslator {
   // Names of the scripts by scenario number (index 0 is number 1), for the
   // jumps to another scenario; given once, before the first script.
   void SetScenarioFileList(std::vector<std::string> names) { ScenarioFileList = std::move(names); }
+  const std::vector<std::string>& ScenarioFileNames() const { return ScenarioFileList; }
   // The number of the scenario of that (upper-case) name; 0 when there is none.
   int32_t ScenarioNumber(std::string_view name) const;
 

@@ -107,6 +107,19 @@ TEST_F(CharacterConverterTest, MaskSmallerThanThePictureIsReportedAndCountsAsTra
   ASSERT_EQ(archive_.Directory().size(), 1u);
 }
 
+TEST_F(CharacterConverterTest, PicturesOfAPairShareTheirMaskAsDecoded) {
+  // ABCDE2 and ABCDE3 share ABCDE2S.SHW; the first is padded to its size,
+  // and the second is still measured against the mask as the file holds it.
+  dir_.Write("game/CHAR/ABCDE2.MOE", test::RunLengthMoe(4, 2, std::vector<Colour>(8, {255, 255, 255})));
+  dir_.Write("game/CHAR/ABCDE3.MOE", test::RunLengthMoe(4, 2, std::vector<Colour>(8, {255, 255, 255})));
+  dir_.Write("game/SHADOW/ABCDE2S.SHW", test::ShadowFile(2, 2, std::vector<uint8_t>(4, 15)));
+  converter_.ConvertCharacterFolder(Game());
+  const std::string small = "********** Shadow mask too small : " + Game() + "SHADOW/ABCDE2S.SHW (2 x 2 for a 4 x 2 picture)\n";
+  EXPECT_EQ(console_.Text(), small + small);
+  ASSERT_EQ(archive_.Directory().size(), 2u);
+  EXPECT_EQ(archive_.Directory()[0].PackedSize, archive_.Directory()[1].PackedSize);
+}
+
 TEST_F(CharacterConverterTest, UnreadablePictureIsReportedAndSkipped) {
   dir_.Write("game/CHAR/ABCDE2.MOE", std::vector<uint8_t>{0x4D, 0x4D, 0x44, 0x1A, 1});
   dir_.Write("game/SHADOW/ABCDE2S.SHW", test::ShadowFile(2, 2, std::vector<uint8_t>(4, 15)));

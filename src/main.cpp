@@ -29,6 +29,8 @@ RunSettings SettingsFor(const CommandLine& line) {
   settings.archive_path = line.archive_path.empty() ? DefaultArchivePath(converter_folder) : line.archive_path;
   settings.data_folder = line.data_folder.empty() ? converter_folder + "DATA/" : line.data_folder;
   if (settings.data_folder.back() != '/') settings.data_folder += '/';
+  settings.archive_path_given = !line.archive_path.empty();
+  settings.data_folder_given = !line.data_folder.empty();
   settings.show_progress = !line.quiet;
   // One worker per core unless told otherwise.
   settings.jobs = line.jobs != 0 ? line.jobs : std::max(std::thread::hardware_concurrency(), 1u);
@@ -40,6 +42,7 @@ RunSettings SettingsFor(const CommandLine& line) {
 int main(int argc, char** argv) {
   CommandLine line;
   if (const auto status = ParseCommandLine(argc, argv, line)) return *status;
+  if (const auto status = CheckCommandLinePlaces(line)) return *status;
 
   const std::string codeset =
       TerminalConsole::DisplayCodeset(TerminalConsole::LocaleCodeset(), isatty(STDOUT_FILENO) != 0);

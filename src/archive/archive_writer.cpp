@@ -97,7 +97,7 @@ bool ArchiveWriter::BeginArchive(const std::string& folder) {
   temp_data_length_ = 0;
   failed_ = true;
   ArchiveDirectory.clear();
-  sources_.clear();
+  taken_names_.clear();
   if (!compressor_.Init()) return false;
   if (jobs_ > 1) pool_ = std::make_unique<CompressionPool>(jobs_);
   TempDataPath = folder + "tmp.dat";
@@ -158,6 +158,7 @@ int ArchiveWriter::AddArchiveEntry(std::string_view name, std::span<const uint8_
   if (pool_ && !TakeOutCompressed(false)) return kEntryRefused;
   const std::string shown = ShownName(name);
   if (source.empty()) source = shown;
+  if (NameTaken(name, source)) return kEntryRefused;
   if (EntryCount() >= kMaxArchiveEntries) {
     problems_.Report(ProblemKind::kArchiveFull, source, kMaxArchiveEntries, shown.c_str());
     return kEntryRefused;
@@ -205,9 +206,7 @@ ArchiveWriter::Appended ArchiveWriter::AppendEntry(std::string_view name, std::s
   // Everything that may run out of memory happens before the write: once
   // the data is in "tmp.dat" its record must follow, or the offsets of all
   // later entries would be wrong.
-  std::string source_name(source);
   ReserveOneMore(ArchiveDirectory);
-  ReserveOneMore(sources_);
   if (!WriteAll(TempDataFile, packed.data(), packed.size())) {
     FailCollecting();
     return Appended::kFailed;
@@ -219,7 +218,6 @@ ArchiveWriter::Appended ArchiveWriter::AppendEntry(std::string_view name, std::s
   entry.UnpackedSize = static_cast<uint32_t>(unpacked_size);
   temp_data_length_ += packed.size();
   ArchiveDirectory.push_back(entry);
-  sources_.push_back(std::move(source_name));
   if (entry_written_hook_) entry_written_hook_(ArchiveDirectory.size());
   return Appended::kAppended;
 }
@@ -253,26 +251,26 @@ uint64_t ArchiveWriter::RemainingCapacity() const {
   return used >= limit ? 0 : limit - used;
 }
 
-void ArchiveWriter::ReportNameCollisions(const std::vector<size_t>& order) {
-  for (size_t i = 1; i < order.size(); ++i) {
-    const ArchiveDirEntry& first = ArchiveDirectory[order[i - 1]];
-    const ArchiveDirEntry& second = ArchiveDirectory[order[i]];
-    if (first.Name != second.Name) continue;
-    problems_.Report(ProblemKind::kNameCollision, sources_[order[i]], reinterpret_cast<const char*>(second.Name.data()),
-                     sources_[order[i - 1]].c_str(), sources_[order[i]].c_str());
-  }
+bool ArchiveWriter::NameTaken(std::string_view name, std::string_view source) {
+  const auto field = MakeEntryName(name);
+  const auto [place, added] = taken_names_.try_emplace(field, source);
+  if (added) return false;
+  problems_.Report(ProblemKind::kNameCollision, source, std::string(source).c_str(),
+                   reinterpret_cast<const char*>(field.data()), place->second.c_str());
+  problems_.SetDetail(std::string("its entry name ") + reinterpret_cast<const char*>(field.data()) +
+                      " is already taken by " + place->second);
+  return true;
 }
 
 bool ArchiveWriter::FinishArchive(const std::string& archive_path) {
   if (failed_ || TempDataFile < 0 || !WritePendingEntries()) return false;
   pool_.reset();  // every entry is written: the workers are done
 
-  // A stable sort keeps entries of equal names in their order of addition.
+  // Names are unique (a later entry of a taken name is never added).
   std::vector<size_t> order(ArchiveDirectory.size());
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(),
                    [this](size_t a, size_t b) { return NameLess(ArchiveDirectory[a], ArchiveDirectory[b]); });
-  ReportNameCollisions(order);
   std::vector<ArchiveDirEntry> sorted;
   sorted.reserve(order.size());
   for (size_t index : order) sorted.push_back(ArchiveDirectory[index]);

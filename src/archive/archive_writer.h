@@ -3,7 +3,9 @@
 // stages run, keeps the directory in memory, and at the end assembles the
 // archive: header, sorted directory, then the collected data.
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <functional>
 #include <memory>
 #include <span>
@@ -46,7 +48,8 @@ class ArchiveWriter {
   // compressed it, at a later call on this thread. Returns the new entry
   // count (entries added and not lost), or a negative code when the entry
   // was not added (which has been reported against `source`, the file the
-  // entry was made from). Problems of earlier entries found meanwhile are
+  // entry was made from): among them an entry whose name an earlier entry
+  // already has, so every name in the archive is unique. Problems of earlier entries found meanwhile are
   // reported first. The first failed write removes "tmp.dat" and fails the
   // writer for good; it is seen here at the latest.
   int AddArchiveEntry(std::string_view name, std::span<const uint8_t> data, std::string_view source = {});
@@ -94,7 +97,9 @@ class ArchiveWriter {
   // Takes out every entry compressed so far, or with `wait_for_all` every
   // pending one. False when the writer has failed.
   bool TakeOutCompressed(bool wait_for_all);
-  void ReportNameCollisions(const std::vector<size_t>& order);
+  // True when an entry of this name was added before; the later file is
+  // reported as left out, naming the file that holds the name.
+  bool NameTaken(std::string_view name, std::string_view source);
   bool OpenLockedTempData();
   void RemoveTempData();
   void CloseTempData();
@@ -109,7 +114,9 @@ class ArchiveWriter {
   bool failed_ = false;
   bool keep_temp_data_ = false;
   std::vector<ArchiveDirEntry> ArchiveDirectory;
-  std::vector<std::string> sources_;  // the file each entry was made from, by order of addition
+  // Every entry name added (written or pending), with the file it was made
+  // from: the first entry of a name is the one the archive keeps.
+  std::map<std::array<uint8_t, kArchiveNameField>, std::string> taken_names_;
   std::vector<uint8_t> PackBuffer;
   uint64_t archive_size_ = 0;
   EntryWrittenHook entry_written_hook_;

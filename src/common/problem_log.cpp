@@ -40,12 +40,14 @@ constexpr std::array<KindInfo, static_cast<size_t>(ProblemKind::kCount)> kKinds 
     {"********** Cannot read %s : %s\n", false},
     {"********** Archive would exceed 4 GiB : %s not written\n", false},
     {"%s is in use by another conversion; run again when it has finished\n", false, true},
-    // Both are in the archive, but the player reaches only one of them.
-    {"two entries named %s, from %s and %s; the player finds only one of them\n", true, true},
+    // The player finds an entry by its name: the first file of a name keeps it.
+    {"%s is left out: its entry name %s is already taken by %s\n", true, true},
     {"cannot open %s : %s; left out\n", true, true},
     {"%s is too large for the archive (%llu bytes); left out\n", true, true},
     {"cannot list %s : %s; its files are left out\n", true, true},
     {"not enough memory to convert %s; left out\n", true, true},
+    {"the archive has no scenario (no script in %s): the player cannot start the game\n", false, true},
+    {"the archive has no data file (%s): the player cannot run it without them\n", false, true},
 }};
 
 // Notes (standard error) say whose they are; the console text never did.

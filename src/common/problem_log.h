@@ -43,11 +43,13 @@ enum class ProblemKind {
   kArchiveTooLarge,     // the archive would pass its 4 GiB offsets
   // Told on standard error: the console text stays as it always was.
   kTempInUse,         // another conversion holds "tmp.dat"
-  kNameCollision,     // two entries of one name: the player finds only one, the other counts as left out
+  kNameCollision,     // a file whose entry name an earlier file already has: left out
   kCannotOpenFile,    // a file the listing gave that cannot be opened
   kFileTooLarge,      // a file larger than an entry or the archive can still take
   kCannotListFolder,  // a folder that exists but cannot be listed
   kOutOfMemory,       // memory ran out while converting one file
+  kNoScenario,        // the archive holds no scenario: the player cannot start the game
+  kNoDataFile,        // the archive holds none of the player's data files
   kCount,
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "driver/conversion_run.h"
+#include "platform/path_resolve.h"
 
 namespace trh2avd {
 namespace {
@@ -51,6 +52,29 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line) {
   if (app.count("GAME_FOLDER") > 0) line.game_folder = game_folder;
   if (app.count("--output") > 0 && line.archive_path.empty()) {
     std::fprintf(stderr, "trh2avd: --output needs a file name (see trh2avd --help)\n");
+    return kExitBadCommandLine;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> CheckCommandLinePlaces(CommandLine& line) {
+  if (!line.data_folder.empty() && !IsFolder(ResolvePathCase(line.data_folder))) {
+    std::fprintf(stderr, "trh2avd: --data %s: %s\n", line.data_folder.c_str(),
+                 PathExists(line.data_folder) ? "not a folder" : "no such folder");
+    return kExitBadCommandLine;
+  }
+  if (line.archive_path.empty()) return std::nullopt;
+  if (IsFolder(line.archive_path)) {
+    if (line.archive_path.back() != '/') line.archive_path += '/';
+    line.archive_path += kArchiveName;
+    return std::nullopt;
+  }
+  // Found out now, not after the whole game has been converted.
+  const std::string folder = FolderOf(line.archive_path);
+  if (line.archive_path.back() == '/' || !IsFolder(folder)) {
+    const std::string shown = line.archive_path.back() == '/' ? line.archive_path : folder;
+    std::fprintf(stderr, "trh2avd: -o %s: %s %s\n", line.archive_path.c_str(),
+                 PathExists(shown) ? "not a folder:" : "no such folder:", shown.c_str());
     return kExitBadCommandLine;
   }
   return std::nullopt;

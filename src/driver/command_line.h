@@ -19,4 +19,10 @@ struct CommandLine {
 // for a bad command line (one line on standard error).
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line);
 
+// Checks the places the options name before anything is created: a --data
+// that is no folder, an -o whose folder does not exist. An -o naming an
+// existing folder means the archive's default name in it. Returns the exit
+// status of a bad command line (one line on standard error), or nullopt.
+std::optional<int> CheckCommandLinePlaces(CommandLine& line);
+
 }  // namespace trh2avd

@@ -47,6 +47,7 @@ RunOutcome ConversionRun::Run() {
     return RunOutcome::kCancelled;
   }
   game_folder_ = GameFolder;
+  totals_.archive_existed = PathExists(settings_.archive_path);
   const auto start = std::chrono::steady_clock::now();
   const RunOutcome outcome = Convert(GameFolder);
   totals_.elapsed = std::chrono::steady_clock::now() - start;
@@ -56,6 +57,10 @@ RunOutcome ConversionRun::Run() {
 RunOutcome ConversionRun::Convert(const std::string& game_folder) {
   ArchiveWriter archive(problems_, settings_.jobs);
   if (!archive.BeginArchive(FolderOf(settings_.archive_path))) {
+    if (!settings_.archive_path_given && !IsWritableFolder(FolderOf(settings_.archive_path))) {
+      console_.WriteNote("trh2avd: the archive cannot be written beside the converter, in " +
+                         FolderOf(settings_.archive_path) + "; choose the archive's place with -o FILE\n");
+    }
     console_.Write(kArchiveFailedLine);
     return RunOutcome::kArchiveNotBegun;
   }
@@ -96,6 +101,7 @@ RunOutcome ConversionRun::Convert(const std::string& game_folder) {
   totals_.data_files = entries() - before;
   totals_.bytes_read = progress.BytesRead();
   progress.Clear();
+  ReportMissingParts(game_folder);
 
   if (archive.Failed() || !archive.FinishArchive(settings_.archive_path)) {
     console_.Write(kArchiveFailedLine);
@@ -103,7 +109,27 @@ RunOutcome ConversionRun::Convert(const std::string& game_folder) {
   }
   totals_.archive_size = archive.ArchiveSize();
   console_.Write(kFinishedLine);
-  return problems_.LeftOutCount() > 0 ? RunOutcome::kFinishedIncomplete : RunOutcome::kFinished;
+  return problems_.LeftOutCount() > 0 || totals_.scenarios == 0 || totals_.data_files == 0
+             ? RunOutcome::kFinishedIncomplete
+             : RunOutcome::kFinished;
+}
+
+// An archive without a scenario or without the player's data is still
+// written (it holds what was found), but it is no archive the player runs.
+void ConversionRun::ReportMissingParts(const std::string& game_folder) {
+  if (totals_.scenarios == 0) {
+    problems_.Report(ProblemKind::kNoScenario, game_folder + "MES", (game_folder + "MES").c_str());
+  }
+  if (totals_.data_files == 0) {
+    std::string reason;
+    if (!totals_.data_folder_found) {
+      reason = "no data folder at " + settings_.data_folder;
+      if (!settings_.data_folder_given) reason += "; give the player's data folder with --data DIR";
+    } else {
+      reason = "no file could be added from " + settings_.data_folder;
+    }
+    problems_.Report(ProblemKind::kNoDataFile, settings_.data_folder, reason.c_str());
+  }
 }
 
 }  // namespace trh2avd

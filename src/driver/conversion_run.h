@@ -38,6 +38,8 @@ inline constexpr const char* kArchiveName = "ZOD298.AVD";
 struct RunSettings {
   std::string archive_path;  // the archive; "tmp.dat" and the ".part" file live beside it
   std::string data_folder;   // the player's data files, ending in "/"
+  bool archive_path_given = false;  // by -o; otherwise beside the converter
+  bool data_folder_given = false;   // by --data; otherwise DATA beside the converter
   bool show_progress = true;
   unsigned jobs = 1;  // compression workers; 1 compresses on the run's own thread
 };
@@ -49,6 +51,7 @@ struct RunTotals {
   size_t cg_pictures = 0;
   size_t data_files = 0;
   bool data_folder_found = true;
+  bool archive_existed = false;  // an archive was at the archive's path when the run began
   uint64_t bytes_read = 0;
   uint64_t archive_size = 0;
   std::chrono::steady_clock::duration elapsed{};
@@ -70,6 +73,7 @@ class ConversionRun {
 
  private:
   RunOutcome Convert(const std::string& game_folder);
+  void ReportMissingParts(const std::string& game_folder);
 
   Console& console_;
   ProblemLog problems_;

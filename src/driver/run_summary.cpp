@@ -13,20 +13,37 @@ namespace {
 // Lists longer than this end with "and N more".
 constexpr size_t kListedFiles = 20;
 
-// How the summary names a problem; empty for those it counts no further.
-const char* ProblemNoun(ProblemKind kind) {
+// How the summary names a problem, one and more than one; empty for those
+// it counts no further.
+struct ProblemNouns {
+  const char* one;
+  const char* more;
+};
+
+ProblemNouns NounsOf(ProblemKind kind) {
   switch (kind) {
-    case ProblemKind::kJumpPointNotFound: return "jumps to no command";
-    case ProblemKind::kGlobalJumpFileNotFound: return "jumps to missing scripts";
-    case ProblemKind::kBadCharacterNums: return "bad character slot counts";
-    case ProblemKind::kBadCharacterId: return "unknown character ids";
-    case ProblemKind::kBadSoundEffect: return "unknown sound effects";
-    case ProblemKind::kTooManyChoices: return "choice lists cut to 255";
-    case ProblemKind::kShadowTooSmall: return "masks smaller than their picture";
-    case ProblemKind::kNameCollision: return "entries of the same name";
-    default: return "";
+    case ProblemKind::kJumpPointNotFound: return {"jump to no command", "jumps to no command"};
+    case ProblemKind::kGlobalJumpFileNotFound: return {"jump to a missing script", "jumps to missing scripts"};
+    case ProblemKind::kBadCharacterNums: return {"bad character slot count", "bad character slot counts"};
+    case ProblemKind::kBadCharacterId: return {"unknown character id", "unknown character ids"};
+    case ProblemKind::kBadSoundEffect: return {"unknown sound effect", "unknown sound effects"};
+    case ProblemKind::kTooManyChoices: return {"choice list cut to 255", "choice lists cut to 255"};
+    case ProblemKind::kShadowTooSmall: return {"mask smaller than its picture", "masks smaller than their picture"};
+    case ProblemKind::kNameCollision: return {"entry name already taken", "entry names already taken"};
+    default: return {"", ""};
   }
 }
+
+bool Counted(ProblemKind kind) { return *NounsOf(kind).one != '\0'; }
+
+// "1 jump to no command", "3 jumps to no command".
+std::string CountOf(size_t count, ProblemKind kind) {
+  const ProblemNouns nouns = NounsOf(kind);
+  return std::to_string(count) + " " + (count == 1 ? nouns.one : nouns.more);
+}
+
+// What the archive lacks as a whole rather than a file's problem.
+bool IsMissingPart(ProblemKind kind) { return kind == ProblemKind::kNoScenario || kind == ProblemKind::kNoDataFile; }
 
 std::string Shown(const std::string& file, const std::string& game_folder) {
   if (!game_folder.empty() && file.compare(0, game_folder.size(), game_folder) == 0) {
@@ -68,15 +85,15 @@ void WriteSummary(Console& console, const ConversionRun& run, RunOutcome outcome
   if (written) {
     std::snprintf(line, sizeof line, "  archive  %s, %s\n", run.Settings().archive_path.c_str(),
                   SizeText(totals.archive_size).c_str());
-  } else {
+  } else if (totals.archive_existed) {
     std::snprintf(line, sizeof line, "  archive  not written; %s is as it was\n", run.Settings().archive_path.c_str());
+  } else {
+    std::snprintf(line, sizeof line, "  archive  not written; there is no archive at %s\n",
+                  run.Settings().archive_path.c_str());
   }
   text += line;
   text += "  entries  " + Count(totals.scenarios, "scenario") + ", " + Count(totals.character_pictures, "character picture") +
           ", " + Count(totals.cg_pictures, "CG picture") + ", " + Count(totals.data_files, "data file") + "\n";
-  if (!totals.data_folder_found) {
-    text += "  data     no data folder at " + run.Settings().data_folder + ": no data files\n";
-  }
   std::snprintf(line, sizeof line, "  time     %s; read %s, wrote %s\n", FormatElapsed(totals.elapsed).c_str(),
                 SizeText(totals.bytes_read).c_str(), SizeText(totals.archive_size).c_str());
   text += line;
@@ -93,7 +110,12 @@ void WriteSummary(Console& console, const ConversionRun& run, RunOutcome outcome
   std::vector<std::string> files;
   std::map<std::string, std::map<ProblemKind, size_t>> by_file;
   std::vector<std::pair<std::string, std::string>> left_out;
+  std::vector<std::string> missing;
   for (const ProblemRecord& record : records) {
+    if (IsMissingPart(record.kind)) {
+      missing.push_back(record.detail);
+      continue;
+    }
     by_kind[record.kind] += record.count;
     if (record.left_out) {
       left_out.emplace_back(Shown(record.file, game_folder), WithoutStars(record.detail));
@@ -103,13 +125,19 @@ void WriteSummary(Console& console, const ConversionRun& run, RunOutcome outcome
     by_file[record.file][record.kind] += record.count;
   }
 
-  text += "  problems " + Count(left_out.size(), "file") + " left out";
+  for (const std::string& detail : missing) text += "  missing  " + detail + "\n";
+
+  // Only what there is: no "0 files left out" above a failed write.
+  std::string overall = left_out.empty() ? "" : Count(left_out.size(), "file") + " left out";
   for (const auto& [kind, count] : by_kind) {
-    if (*ProblemNoun(kind) == '\0') continue;
-    std::snprintf(line, sizeof line, ", %zu %s", count, ProblemNoun(kind));
-    text += line;
+    if (!Counted(kind)) continue;
+    overall += (overall.empty() ? "" : ", ") + CountOf(count, kind);
   }
-  text += "\n";
+  if (!overall.empty()) {
+    text += "  problems " + overall + "\n";
+  } else if (!files.empty()) {
+    text += "  problems\n";
+  }
 
   size_t listed = 0;
   for (const std::string& file : files) {
@@ -119,8 +147,8 @@ void WriteSummary(Console& console, const ConversionRun& run, RunOutcome outcome
       if (!counts.empty()) counts += ", ";
       if (kind == ProblemKind::kOutBufferOverflow) {
         counts += "over the player's 64 KiB";
-      } else if (*ProblemNoun(kind) != '\0') {
-        counts += std::to_string(count) + " " + ProblemNoun(kind);
+      } else if (Counted(kind)) {
+        counts += CountOf(count, kind);
       } else {
         counts += "could not be written";
       }

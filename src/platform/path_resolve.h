@@ -15,6 +15,10 @@ std::string ResolvePathCase(const std::string& path);
 
 // True when the path (as written) names a folder.
 bool IsFolder(const std::string& path);
+// True when something (a file, a folder, ...) is there, following links.
+bool PathExists(const std::string& path);
+// True when the folder exists and this process may create files in it.
+bool IsWritableFolder(const std::string& path);
 
 // Compares without regard to ASCII case only (bytes 0x80 and above exactly).
 bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b);

@@ -35,7 +35,13 @@ class ArchiveWriterTest : public ::testing::TestWithParam<unsigned> {
   ArchiveContents Build(const std::vector<Entry>& entries) {
     ArchiveWriter writer(problems_, GetParam());
     EXPECT_TRUE(writer.BeginArchive(dir_.Folder()));
-    for (const Entry& e : entries) EXPECT_EQ(writer.AddArchiveEntry(e.name, e.data), &e - &entries[0] + 1);
+    // An entry refused (a taken name) is reported; the count goes on from the others.
+    int added = 0;
+    for (const Entry& e : entries) {
+      const int count = writer.AddArchiveEntry(e.name, e.data);
+      if (count != ArchiveWriter::kEntryRefused) EXPECT_EQ(count, ++added);
+    }
+    EXPECT_EQ(added + problems_.LeftOutCount(), entries.size());
     EXPECT_TRUE(writer.FinishArchive(ArchivePath()));
     file_ = ReadFileBytes(ArchivePath());
     ArchiveContents contents;
@@ -101,11 +107,18 @@ TEST_P(ArchiveWriterTest, DataKeepsOrderOfAdditionWhileDirectoryIsSorted) {
   EXPECT_EQ(file_.size(), expected_offset);
 }
 
-TEST_P(ArchiveWriterTest, EqualNamesStayInOrderOfAddition) {
-  const ArchiveContents a = Build({{"b", Bytes("1")}, {"same", Bytes("first")}, {"a", Bytes("2")}, {"SAME", Bytes("second")}});
-  EXPECT_EQ(a.names, (std::vector<std::string>{"A", "B", "SAME", "SAME"}));
-  EXPECT_EQ(a.data[2], Bytes("first"));
-  EXPECT_EQ(a.data[3], Bytes("second"));
+TEST_P(ArchiveWriterTest, LaterEntryOfATakenNameIsLeftOutAndTheFirstKept) {
+  // Names are taken as stored: upper-cased and cut to fifteen bytes.
+  const ArchiveContents a = Build({{"b", Bytes("1")},
+                                   {"same", Bytes("first")},
+                                   {"a", Bytes("2")},
+                                   {"SAME", Bytes("second")},
+                                   {"LONG_NAME_OF_16", Bytes("kept")},
+                                   {"long_name_of_16_too", Bytes("cut to the same")}});
+  EXPECT_EQ(a.names, (std::vector<std::string>{"A", "B", "LONG_NAME_OF_16", "SAME"}));
+  EXPECT_EQ(a.data[2], Bytes("kept"));
+  EXPECT_EQ(a.data[3], Bytes("first"));
+  EXPECT_EQ(problems_.LeftOutCount(), 2u);
 }
 
 TEST_P(ArchiveWriterTest, NamesAreCutToFifteenBytesAndOnlyAsciiLettersChange) {
@@ -201,22 +214,25 @@ TEST_P(ArchiveWriterTest, SecondWriterRefusesTheTemporaryFileOfTheFirst) {
   EXPECT_EQ(contents.data[0], Bytes("the first one's data"));
 }
 
-TEST_P(ArchiveWriterTest, EqualNamesAreReportedAsACollision) {
+TEST_P(ArchiveWriterTest, TakenNameIsReportedNamingBothFiles) {
   ArchiveWriter writer(problems_, GetParam());
   ASSERT_TRUE(writer.BeginArchive(dir_.Folder()));
-  writer.AddArchiveEntry("DUP.PDT", Bytes("1"), "CG/dup.moe");
-  writer.AddArchiveEntry("dup.pdt", Bytes("2"), "CG/DUP.MOE");
+  EXPECT_GT(writer.AddArchiveEntry("DUP.PDT", Bytes("1"), "CG/dup.moe"), 0);
+  EXPECT_EQ(writer.AddArchiveEntry("dup.pdt", Bytes("2"), "CG/DUP.MOE"), ArchiveWriter::kEntryRefused);
   ASSERT_TRUE(writer.FinishArchive(ArchivePath()));
   EXPECT_EQ(console_.Text(), "");
-  EXPECT_NE(console_.Notes().find("two entries named DUP.PDT, from CG/dup.moe and CG/DUP.MOE"), std::string::npos)
-      << console_.Notes();
+  EXPECT_EQ(console_.Notes(),
+            "trh2avd: CG/DUP.MOE is left out: its entry name DUP.PDT is already taken by CG/dup.moe\n");
+  ASSERT_EQ(problems_.Records().size(), 1u);
+  EXPECT_TRUE(problems_.Records()[0].left_out);
+  EXPECT_EQ(problems_.Records()[0].file, "CG/DUP.MOE");
 }
 
 TEST_P(ArchiveWriterTest, EntryBeyondTheDirectoryCapacityIsRefusedAndTheRestWritten) {
   ArchiveWriter writer(problems_, GetParam());
   ASSERT_TRUE(writer.BeginArchive(dir_.Folder()));
   const std::vector<uint8_t> one = {1};
-  for (size_t i = 0; i < kMaxArchiveEntries; ++i) writer.AddArchiveEntry("E", one);
+  for (size_t i = 0; i < kMaxArchiveEntries; ++i) writer.AddArchiveEntry("E" + std::to_string(i), one);
   EXPECT_EQ(console_.Text(), "");
   EXPECT_EQ(writer.AddArchiveEntry("ONE_TOO_MANY", one), ArchiveWriter::kEntryRefused);
   EXPECT_NE(console_.Text().find("ONE_TOO_MANY"), std::string::npos) << console_.Text();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -49,7 +50,14 @@ TEST_F(ExtractCommandTest, HostileNamesStayInsideTheOutputFolder) {
                                             {"\x01X", Bytes("4")},
                                             {"/ETC/PASSWD", Bytes("5")},
                                             {"SAME", Bytes("6")},
-                                            {"same", Bytes("7")}});
+                                            {"SAMF", Bytes("7")}});
+  // The converter never writes two entries of one name; an archive from
+  // elsewhere may have them.
+  std::vector<uint8_t> bytes = ArchiveBytes(archive);
+  const auto second = std::search(bytes.begin(), bytes.end(), std::begin("SAMF"), std::end("SAMF") - 1);
+  ASSERT_NE(second, bytes.end());
+  second[3] = 'E';
+  Save("ZOD298.AVD", bytes);
   ASSERT_EQ(Extract(archive, {}, false), 0) << err_;
   std::set<std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.Path())) {

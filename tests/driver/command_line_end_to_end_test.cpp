@@ -100,9 +100,15 @@ struct OutcomeCase {
 TEST_F(CommandLineEndToEndTest, ExitStatusSaysWhetherTheArchiveHoldsEverything) {
   const std::vector<uint8_t> good_script = Hex("01 00 00");
   const std::vector<OutcomeCase> cases = {
-      {"everything in", {{"game/MES/MAIN.SIO", good_script}}, {"GAME"}, "", 0, kFinishedLine},
-      {"everything in, typed, quiet, two workers", {{"game/MES/MAIN.SIO", good_script}}, {"-q", "-j", "2"},
-       "GAME\n", 0, kFinishedLine},
+      {"everything in", {{"game/MES/MAIN.SIO", good_script}, {"converter/DATA/A.DAT", Hex("01")}}, {"GAME"}, "", 0,
+       kFinishedLine},
+      {"everything in, typed, quiet, two workers",
+       {{"game/MES/MAIN.SIO", good_script}, {"converter/DATA/A.DAT", Hex("01")}},
+       {"-q", "-j", "2"},
+       "GAME\n",
+       0,
+       kFinishedLine},
+      {"no data file", {{"game/MES/MAIN.SIO", good_script}}, {"GAME"}, "", 3, kFinishedLine},
       {"cancelled at the prompt", {{"game/MES/MAIN.SIO", good_script}}, {}, "\n", 1, kCancelledLine},
       {"an empty folder given", {{"game/MES/MAIN.SIO", good_script}}, {""}, "", 1, kCancelledLine},
       {"not the game's folder", {{"game/MES/MAIN.SIO", good_script}}, {"ROW"}, "", 1, kCancelledLine},
@@ -112,7 +118,9 @@ TEST_F(CommandLineEndToEndTest, ExitStatusSaysWhetherTheArchiveHoldsEverything) 
        {{"game/MES/MAIN.SIO", good_script}, {"converter/ZOD298.AVD/kept", Hex("01")}}, {"GAME"}, "", 1,
        kArchiveFailedLine},
       {"-o into a folder that does not exist", {{"game/MES/MAIN.SIO", good_script}},
-       {"-o", "ROW/nowhere/out.avd", "GAME"}, "", 1, kArchiveFailedLine},
+       {"-o", "ROW/nowhere/out.avd", "GAME"}, "", 2, ""},
+      {"--data naming no folder", {{"game/MES/MAIN.SIO", good_script}}, {"--data", "ROW/nowhere", "GAME"}, "", 2,
+       ""},
       {"a picture left out", {{"game/MES/MAIN.SIO", good_script}, {"game/CG/BAD.MOE", Hex("4D 4D 44 1A 00")}},
        {"GAME"}, "", 3, kFinishedLine},
   };
@@ -124,7 +132,11 @@ TEST_F(CommandLineEndToEndTest, ExitStatusSaysWhetherTheArchiveHoldsEverything) 
     const auto run = test::RunConverterWith(row.Path() / "converter", Expand(c.arguments, row.Path()), input.Fd());
 
     EXPECT_EQ(run.exit_status, c.status) << c.what << "\n" << run.out << run.err;
-    EXPECT_TRUE(EndsWith(run.out, WithKeyPrompt(c.outcome_line))) << c.what << "\n" << run.out;
+    if (c.status == 2) {
+      EXPECT_EQ(run.out, "") << c.what;  // refused before the banner
+    } else {
+      EXPECT_TRUE(EndsWith(run.out, WithKeyPrompt(c.outcome_line))) << c.what << "\n" << run.out;
+    }
     EXPECT_EQ(fs::is_regular_file(row.Path() / "converter/ZOD298.AVD"), c.status == 0 || c.status == 3) << c.what;
     EXPECT_FALSE(fs::exists(row.Path() / "converter/ZOD298.AVD.part")) << c.what;
     EXPECT_EQ(fs::exists(row.Path() / "converter/tmp.dat"), c.keeps_temp_data) << c.what;
@@ -177,6 +189,7 @@ TEST_F(CommandLineEndToEndTest, ParentOfTheGameFolderIsRefusedAndTheEarlierArchi
 
 TEST_F(CommandLineEndToEndTest, TrailingBlanksAreTakenAndMissingFoldersAreToldApart) {
   dir_.Write("game/MES/MAIN.SIO", Hex("01 00 00"));
+  dir_.Write("converter/DATA/A.DAT", "data");
   dir_.Write("a_file", "not a folder");
   struct FolderCase {
     std::string folder;
@@ -235,17 +248,44 @@ TEST_F(CommandLineEndToEndTest, OutputAndDataOptionsChooseWhereTheArchiveAndItsD
   EXPECT_NE(run.err.find("  archive  " + archive.string() + ", "), std::string::npos) << run.err;
 }
 
-TEST_F(CommandLineEndToEndTest, MissingDataFolderIsNamedInTheSummary) {
+TEST_F(CommandLineEndToEndTest, DataOrOutputNamingNoFolderIsRefusedBeforeAnythingIsCreated) {
   dir_.Write("game/MES/MAIN.SIO", Hex("01 00 00"));
+  dir_.Write("a_file", "not a folder");
   const std::string missing = (dir_.Path() / "no data").string();
-  for (const std::string& spelling : {missing, missing + "/"}) {
+  const std::string file = (dir_.Path() / "a_file").string();
+  const std::string nowhere = (dir_.Path() / "nowhere").string();
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--data", missing}, "trh2avd: --data " + missing + ": no such folder\n"},
+      {{"--data", missing + "/"}, "trh2avd: --data " + missing + "/: no such folder\n"},
+      {{"--data", file}, "trh2avd: --data " + file + ": not a folder\n"},
+      {{"-o", nowhere + "/out.avd"}, "trh2avd: -o " + nowhere + "/out.avd: no such folder: " + nowhere + "/\n"},
+      {{"-o", nowhere + "/"}, "trh2avd: -o " + nowhere + "/: no such folder: " + nowhere + "/\n"},
+      {{"-o", file + "/out.avd"}, "trh2avd: -o " + file + "/out.avd: not a folder: " + file + "/\n"},
+  };
+  for (const auto& [options, message] : cases) {
+    std::vector<std::string> arguments = options;
+    arguments.push_back(game_.string());
     const test::InputFile input(dir_.Path() / "input", "");
-    const auto run = test::RunConverterWith(converter_, {"--data", spelling, game_.string()}, input.Fd());
-    EXPECT_EQ(run.exit_status, 0) << spelling;
-    EXPECT_NE(run.err.find("  data     no data folder at " + missing + "/: no data files\n"), std::string::npos)
-        << spelling << run.err;
-    EXPECT_EQ(test::ReadArchiveIndependently(test::ReadFileBytes(converter_ / "ZOD298.AVD")).names,
-              (std::vector<std::string>{"SEEN001.TXT"}));
+    const auto run = test::RunConverterWith(converter_, arguments, input.Fd());
+    EXPECT_EQ(run.exit_status, 2) << message;
+    EXPECT_EQ(run.err, message);
+    EXPECT_EQ(run.out, "") << message;
+    EXPECT_EQ(Tree(converter_), (std::set<std::string>{(converter_ / "trh2avd").string()})) << message;
+  }
+}
+
+TEST_F(CommandLineEndToEndTest, OutputNamingAFolderPutsTheArchiveInIt) {
+  dir_.Write("game/MES/MAIN.SIO", Hex("01 00 00"));
+  dir_.Write("converter/DATA/A.DAT", "data");
+  fs::create_directories(dir_.Path() / "out");
+  for (const std::string& spelling : {(dir_.Path() / "out").string(), (dir_.Path() / "out").string() + "/"}) {
+    fs::remove(dir_.Path() / "out" / "ZOD298.AVD");
+    const test::InputFile input(dir_.Path() / "input", "");
+    const auto run = test::RunConverterWith(converter_, {"-o", spelling, game_.string()}, input.Fd());
+    EXPECT_EQ(run.exit_status, 0) << spelling << run.err;
+    EXPECT_EQ(Tree(dir_.Path() / "out"), (std::set<std::string>{(dir_.Path() / "out" / "ZOD298.AVD").string()}));
+    EXPECT_NE(run.err.find("  archive  " + (dir_.Path() / "out" / "ZOD298.AVD").string() + ", "), std::string::npos)
+        << run.err;
   }
 }
 

@@ -29,7 +29,7 @@ TEST_F(ConverterEndToEndTest, WritesEveryDataFileIntoTheArchive) {
 
   const auto run = Convert();
   EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kConvertingLine) + std::string(kFinishedLine) + std::string(kPressAnyKeyLine));
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.exit_status, 3);  // a game without scripts: no scenario
   EXPECT_FALSE(ConverterHas("tmp.dat"));
   EXPECT_FALSE(ConverterHas("ZOD298.AVD.part"));
 
@@ -43,12 +43,28 @@ TEST_F(ConverterEndToEndTest, WritesEveryDataFileIntoTheArchive) {
   EXPECT_EQ(archive.directory[1].DataOffset, 64u + 3 * 32 + archive.directory[0].PackedSize);
 }
 
-TEST_F(ConverterEndToEndTest, MissingDataFolderStillWritesTheArchive) {
+TEST_F(ConverterEndToEndTest, ArchiveWithoutScenarioOrDataIsWrittenButNotCalledComplete) {
   MakeEmptyGame();
+  const std::string data = (converter_ / "DATA").string() + "/";
+  const std::string no_scenario = "trh2avd: the archive has no scenario (no script in " + game_.string() + "/MES)";
+  const std::string no_data = "the archive has no data file (no data folder at " + data +
+                              "; give the player's data folder with --data DIR)";
   const auto run = RunConverter(converter_, std::string("'").append(game_.string()).append("'\n"));
   EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kConvertingLine) + std::string(kFinishedLine) + std::string(kPressAnyKeyLine));
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.exit_status, 3);
   EXPECT_EQ(std::filesystem::file_size(converter_ / "ZOD298.AVD"), 64u);
+  EXPECT_NE(run.err.find(no_scenario), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("trh2avd: " + no_data), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("  missing  " + no_data), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("No problems"), std::string::npos) << run.err;
+
+  // An empty DATA folder, or one that cannot be listed, is no better.
+  std::filesystem::create_directories(converter_ / "DATA");
+  const auto empty = RunConverter(converter_, game_.string() + "\n");
+  EXPECT_EQ(empty.exit_status, 3);
+  EXPECT_NE(empty.err.find("  missing  the archive has no data file (no file could be added from " + data + ")"),
+            std::string::npos)
+      << empty.err;
 }
 
 TEST_F(ConverterEndToEndTest, CancelledChoiceCreatesNoFile) {

@@ -78,7 +78,7 @@ TEST_F(InterruptionTest, SecondRunIsRefusedWhileTheFirstHoldsTheTemporaryFile) {
     // Once the first run lets go, the same command converts.
     close(lock);
     const auto after = test::RunConverterWith(converter_, arguments, input.Fd());
-    EXPECT_EQ(after.exit_status, 0) << c.what << after.out;
+    EXPECT_EQ(after.exit_status, 3) << c.what << after.out;  // no data folder: converted, not complete
     EXPECT_FALSE(fs::exists(temp_data)) << c.what;
   }
 }

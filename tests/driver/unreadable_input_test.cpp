@@ -156,5 +156,19 @@ TEST_F(UnreadableInputTest, MemoryRunningOutCostsOneFile) {
   }
 }
 
+TEST_F(UnreadableInputTest, ConverterFolderThatCannotBeWrittenPointsToTheOutputOption) {
+  test::InstallConverter(converter_);
+  fs::permissions(converter_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const auto refused = ConvertWithoutPrivileges();
+  if (refused.exit_status < 0) GTEST_SKIP() << "cannot run without privileges here";
+  EXPECT_EQ(refused.exit_status, 1) << refused.err;
+  EXPECT_NE(refused.err.find("trh2avd: the archive cannot be written beside the converter, in " +
+                             converter_.string() + "/; choose the archive's place with -o FILE\n"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_TRUE(refused.out.ends_with(std::string(kArchiveFailedLine) + std::string(kPressAnyKeyLine))) << refused.out;
+}
+
 }  // namespace
 }  // namespace trh2avd

@@ -157,19 +157,26 @@ TEST_F(CgConverterTest, OnlyTheMapPictureGetsTheTileStep) {
   dir_.Write("game/CG/CIP_MAP2.MOE", test::RunLengthMoe(24, 132, pixels));
   dir_.Write("game/CG/x/cip_map.moe", test::RunLengthMoe(4, 4, std::vector<Colour>(16, kWhite)));
   converter_.ConvertCgFolder(dir_.Folder() + "game/", "cg");
-  converter_.ConvertCgImage(dir_.Folder() + "game/CG/x/cip_map.moe");  // too small: stored without the step
   EXPECT_EQ(console_.Text(), "");
-  ASSERT_EQ(archive_.Directory().size(), 3u);
+  ASSERT_EQ(archive_.Directory().size(), 2u);
   ASSERT_TRUE(archive_.FinishArchive(dir_.Folder() + "out.avd"));
   ArchiveContents contents;
   std::string error;
   ASSERT_TRUE(ReadArchive(test::ReadFileBytes(dir_.Path() / "out.avd"), contents, error)) << error;
-  ASSERT_EQ(contents.names, (std::vector<std::string>{"CIP_MAP.PDT", "CIP_MAP.PDT", "CIP_MAP2.PDT"}));
+  ASSERT_EQ(contents.names, (std::vector<std::string>{"CIP_MAP.PDT", "CIP_MAP2.PDT"}));
   const size_t tile_copy = 54 * 12 + 3;
   EXPECT_EQ(ColourAt(contents.data[0], tile_copy), 0xBDF7);
   EXPECT_EQ(contents.data[0].size(), 32u + 2 * 12 * 66);  // no key colour: still no opacity plane
-  EXPECT_EQ(ColourAt(contents.data[1], 3), 0xFFFF);
-  EXPECT_EQ(ColourAt(contents.data[2], tile_copy), 0xFFFF);
+  EXPECT_EQ(ColourAt(contents.data[1], tile_copy), 0xFFFF);
+
+  // A map picture too small for the step is stored without it (in an archive
+  // of its own: the name is taken in the first).
+  ASSERT_TRUE(archive_.BeginArchive(dir_.Folder()));
+  converter_.ConvertCgImage(dir_.Folder() + "game/CG/x/cip_map.moe");
+  ASSERT_TRUE(archive_.FinishArchive(dir_.Folder() + "small.avd"));
+  ASSERT_TRUE(ReadArchive(test::ReadFileBytes(dir_.Path() / "small.avd"), contents, error)) << error;
+  ASSERT_EQ(contents.names, (std::vector<std::string>{"CIP_MAP.PDT"}));
+  EXPECT_EQ(ColourAt(contents.data[0], 3), 0xFFFF);
 }
 
 }  // namespace

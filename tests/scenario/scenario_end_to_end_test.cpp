@@ -21,7 +21,7 @@ TEST_F(ScenarioEndToEndTest, ScriptsBecomeNumberedScenarios) {
   const auto run = Convert();
   EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kConvertingLine) + std::string(kFinishedLine) +
                          std::string(kPressAnyKeyLine));
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.exit_status, 3);  // no data folder
 
   const ArchiveContents archive = ReadWrittenArchive();
   // The scan lists empty, main, start: main takes number 1, empty number 2 (a gap).
@@ -78,7 +78,7 @@ TEST_F(ScenarioEndToEndTest, ScriptUsingEveryCommandByteTranslatesWhole) {
   }
   dir_.Write("game/MES/MAIN.SIO", script);
   const auto run = Convert();
-  EXPECT_EQ(run.exit_status, 0) << run.out;
+  EXPECT_EQ(run.exit_status, 3) << run.out;  // no data folder
   const ArchiveContents archive = ReadWrittenArchive();
   EXPECT_EQ(Entry(archive, "SEEN001.TXT"), ExpectedScenario(code));
 }

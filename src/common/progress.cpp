@@ -1,5 +1,6 @@
 #include "common/progress.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/text.h"
@@ -10,6 +11,9 @@ namespace {
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 constexpr size_t kBarWidth = 20;
 constexpr size_t kShownNameLength = 32;
+// A name cut shorter than this tells nothing; the bar goes first.
+constexpr size_t kShortestShownName = 12;
+constexpr std::string_view kCutMark = "~";
 
 }  // namespace
 
@@ -49,14 +53,41 @@ void Progress::Draw(bool force) {
   if (!force && now - last_draw_ < kRedrawInterval) return;
   last_draw_ = now;
 
-  const size_t filled = total_ == 0 ? kBarWidth : done_ * kBarWidth / total_;
-  char counts[64];
-  std::snprintf(counts, sizeof counts, " %zu/%zu [", done_, total_);
-  line_.assign(stage_).append(counts).append(filled, '#').append(kBarWidth - filled, '.').append("] ");
-  line_.append(file_.substr(0, kShownNameLength));
-  std::snprintf(counts, sizeof counts, "  %zu in archive  ", entries_written_);
-  line_.append(counts).append(FormatElapsed(now - start_));
+  ComposeLine(console_->StatusColumns(), now - start_);
   console_->SetStatusLine(line_);
+}
+
+// "scenarios 3/150 [###.....] MAIN.SIO  2 in archive  0:01", fitted to
+// `columns` (0: no limit): the file name is cut first, then the bar goes,
+// then the name; what still does not fit the console cuts.
+void Progress::ComposeLine(size_t columns, std::chrono::steady_clock::duration elapsed) {
+  char text[64];
+  std::snprintf(text, sizeof text, " %zu/%zu", done_, total_);
+  head_.assign(stage_).append(text);
+  std::snprintf(text, sizeof text, "  %zu in archive  ", entries_written_);
+  tail_.assign(text).append(FormatElapsed(elapsed));
+
+  const size_t filled = total_ == 0 ? kBarWidth : done_ * kBarWidth / total_;
+  bar_.assign(" [").append(filled, '#').append(kBarWidth - filled, '.').append("]");
+  const std::string_view name = std::string_view(file_).substr(0, Cp932FittingLength(file_, kShownNameLength));
+
+  const size_t fixed = head_.size() + tail_.size() + (name.empty() ? 0 : 1);
+  const size_t shortest_name = std::min(name.size(), kShortestShownName);
+  const bool bar_shown = columns == 0 || fixed + bar_.size() + shortest_name <= columns;
+  const size_t others = fixed + (bar_shown ? bar_.size() : 0);
+  const size_t room = columns == 0 ? name.size() : columns > others ? columns - others : 0;
+
+  line_.assign(head_);
+  if (bar_shown) line_.append(bar_);
+  if (!name.empty() && room >= shortest_name) {
+    line_.append(" ");
+    if (name.size() <= room) {
+      line_.append(name);
+    } else {
+      line_.append(name.substr(0, Cp932FittingLength(name, room - kCutMark.size()))).append(kCutMark);
+    }
+  }
+  line_.append(tail_);
 }
 
 std::string FormatElapsed(std::chrono::steady_clock::duration elapsed) {

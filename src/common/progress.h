@@ -36,6 +36,7 @@ class Progress {
 
  private:
   void Draw(bool force);
+  void ComposeLine(size_t columns, std::chrono::steady_clock::duration elapsed);
 
   Console* console_;
   bool shown_;
@@ -47,6 +48,10 @@ class Progress {
   size_t done_ = 0;
   size_t entries_written_ = 0;
   uint64_t bytes_read_ = 0;
+  // Parts of the line, reused from draw to draw.
+  std::string head_;
+  std::string bar_;
+  std::string tail_;
   std::string line_;
 };
 

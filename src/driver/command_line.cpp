@@ -10,31 +10,41 @@
 namespace trh2avd {
 namespace {
 
+// Every line of the help fits a terminal of 80 columns.
 constexpr const char* kExitStatuses =
     "Exit status:\n"
     "  0  the archive was written and holds every picture and data file found\n"
-    "  1  no archive was written (cancelled, not the game's folder, a script could not be\n"
-    "     translated, the archive could not be written); an earlier archive is untouched\n"
+    "  1  no archive was written (cancelled, not the game's folder, a script could\n"
+    "     not be translated, the archive could not be written); an earlier archive\n"
+    "     is untouched\n"
     "  2  bad command line\n"
-    "  3  the archive was written, but some files found are not in it (see the summary)\n"
-    "  128 + N  ended by signal N: 130 Ctrl-C, 143 SIGTERM, 129 the terminal closed, 141 the output\n"
-    "           closed; the temporary files are removed\n";
+    "  3  the archive was written, but it lacks files found, a scenario or the\n"
+    "     player's data (see the summary)\n"
+    "  128 + N  ended by signal N: 130 Ctrl-C, 143 SIGTERM, 129 the terminal\n"
+    "           closed, 141 the output closed; the temporary files are removed\n";
+
+constexpr size_t kHelpColumn = 22;
 
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line) {
-  CLI::App app("Converts the installed game into ZOD298.AVD, the archive the player runs it from.\n"
-               "Without GAME_FOLDER it asks for the folder.",
+  CLI::App app("Converts the installed game into ZOD298.AVD, the archive the player\n"
+               "runs the game from. Without GAME_FOLDER it asks for the folder.",
                "trh2avd");
   app.footer(kExitStatuses);
+  app.get_formatter()->column_width(kHelpColumn);
   app.set_version_flag("-V,--version", std::string("trh2avd ") + kVersion);
   std::string game_folder;
-  app.add_option("GAME_FOLDER", game_folder, "the game's installation folder");
-  app.add_option("-o,--output", line.archive_path, "the archive to write (default: ZOD298.AVD beside trh2avd)");
-  app.add_option("--data", line.data_folder, "the player's data folder (default: DATA beside trh2avd)");
+  app.add_option("GAME_FOLDER", game_folder, "the game's installation folder")->type_name("");
+  app.add_option("-o,--output", line.archive_path,
+                 "the archive to write, or a folder to write ZOD298.AVD in\n(default: ZOD298.AVD beside trh2avd)")
+      ->type_name("FILE");
+  app.add_option("--data", line.data_folder, "the player's data folder (default: DATA beside trh2avd)")
+      ->type_name("DIR");
   app.add_flag("-q,--quiet", line.quiet, "no progress and no summary");
-  app.add_option("-j,--jobs", line.jobs, "compression workers (default: one per core)")
-      ->check(CLI::Range(1u, 256u));
+  app.add_option("-j,--jobs", line.jobs, "compression workers, 1 to 256 (default: one per core)")
+      ->check(CLI::Range(1u, 256u).description(""))
+      ->type_name("N");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

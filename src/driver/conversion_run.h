@@ -30,8 +30,8 @@ inline constexpr int kExitBadCommandLine = 2;
 int ExitStatusFor(RunOutcome outcome);
 
 inline constexpr const char* kVersion = "0.68";
-inline constexpr const char* kVersionNotice =
-    "trh2avd: the game's scenarios, pictures and data in one archive for the player";
+// Follows "Version 0.68  " on the banner's line, which fits 80 columns.
+inline constexpr const char* kVersionNotice = "trh2avd: the game's scenarios, pictures and data for the player";
 inline constexpr const char* kArchiveName = "ZOD298.AVD";
 
 // Where a run reads and writes.

@@ -15,6 +15,11 @@ namespace trh2avd {
 // Replaces `out` with the text printf would write for `format` and `args`.
 void FormatInto(std::string& out, const char* format, va_list args);
 
+// The length of the longest start of `cp932` that fills at most `columns`
+// columns, never ending inside a double-byte character. A CP932 character
+// takes as many columns as it has bytes.
+size_t Cp932FittingLength(std::string_view cp932, size_t columns);
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -25,6 +30,9 @@ class Console {
   // One line of progress that the next one replaces; an empty line removes
   // it. Consoles that cannot rewrite a line in place show none.
   virtual void SetStatusLine(std::string_view /*cp932*/) {}
+  // The columns a status line may fill without the terminal wrapping it;
+  // 0 when there is no limit (no status line, or nothing to fit).
+  virtual size_t StatusColumns() { return 0; }
   // printf-style composition; the format and its arguments are CP932 bytes.
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
 

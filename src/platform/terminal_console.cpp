@@ -5,6 +5,8 @@
 #include <strings.h>
 
 #include <langinfo.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace trh2avd {
@@ -34,6 +36,23 @@ size_t UnmappedSequenceLength(const char* at, size_t left) {
   return (trail >= 0x40 && trail <= 0xFC && trail != 0x7F) ? 2 : 1;
 }
 
+// Changes of the window's size, counted by the SIGWINCH handler (the one
+// thing a handler may do); the console reads the width again when it moves.
+volatile sig_atomic_t window_changes = 0;
+
+void CountWindowChange(int) { window_changes = window_changes + 1; }
+
+void WatchWindowSize() {
+  struct sigaction action {};
+  action.sa_handler = CountWindowChange;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;  // a prompt or a key wait must not see EINTR
+  sigaction(SIGWINCH, &action, nullptr);
+}
+
+// A terminal that tells no size is taken as one of 80 columns.
+constexpr size_t kAssumedColumns = 80;
+
 }  // namespace
 
 TerminalConsole::TerminalConsole(std::FILE* out, std::FILE* notes, std::string_view codeset)
@@ -41,6 +60,7 @@ TerminalConsole::TerminalConsole(std::FILE* out, std::FILE* notes, std::string_v
   if (!TakesRawBytes(codeset)) {
     converter_ = iconv_open(std::string(codeset).c_str(), "CP932");
   }
+  if (status_enabled_) WatchWindowSize();
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -85,6 +105,18 @@ void TerminalConsole::SetStatusLine(std::string_view cp932) {
   }
 }
 
+size_t TerminalConsole::StatusColumns() {
+  if (!status_enabled_) return 0;
+  const int changes = window_changes;
+  if (changes != window_changes_seen_) {
+    window_changes_seen_ = changes;
+    winsize size{};
+    const bool known = ioctl(fileno(notes_), TIOCGWINSZ, &size) == 0 && size.ws_col > 0;
+    status_columns_ = (known ? size.ws_col : kAssumedColumns) - 1;
+  }
+  return status_columns_;
+}
+
 void TerminalConsole::ClearStatus() {
   if (!status_shown_) return;
   std::fputs("\r\x1b[K", notes_);
@@ -95,7 +127,10 @@ void TerminalConsole::ClearStatus() {
 void TerminalConsole::DrawStatus() {
   if (!status_enabled_ || status_.empty()) return;
   std::fputs("\r", notes_);
-  WriteTo(notes_, status_);
+  // Never past the terminal's width: a wrapped line could not be redrawn
+  // in place, and every redraw would leave one more line behind.
+  const std::string_view shown(status_.data(), Cp932FittingLength(status_, StatusColumns()));
+  WriteTo(notes_, shown);
   std::fputs("\x1b[K", notes_);
   std::fflush(notes_);
   status_shown_ = true;

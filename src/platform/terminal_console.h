@@ -24,6 +24,9 @@ class TerminalConsole final : public Console {
   void Write(std::string_view cp932) override;
   void WriteNote(std::string_view cp932) override;
   void SetStatusLine(std::string_view cp932) override;
+  // The terminal's width less one (the last column would wrap on some
+  // terminals), read again after every change of the window's size.
+  size_t StatusColumns() override;
 
   // Sets the process locale from the environment and returns its codeset.
   static std::string LocaleCodeset();
@@ -44,6 +47,8 @@ class TerminalConsole final : public Console {
   bool status_enabled_ = false;
   std::string status_;  // CP932, as last set
   bool status_shown_ = false;
+  size_t status_columns_ = 0;
+  int window_changes_seen_ = -1;  // of the count the SIGWINCH handler keeps
 };
 
 }  // namespace trh2avd

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "archive/archive_reader.h"
@@ -39,7 +40,9 @@ class ArchiveWriterTest : public ::testing::TestWithParam<unsigned> {
     int added = 0;
     for (const Entry& e : entries) {
       const int count = writer.AddArchiveEntry(e.name, e.data);
-      if (count != ArchiveWriter::kEntryRefused) EXPECT_EQ(count, ++added);
+      if (count != ArchiveWriter::kEntryRefused) {
+        EXPECT_EQ(count, ++added);
+      }
     }
     EXPECT_EQ(added + problems_.LeftOutCount(), entries.size());
     EXPECT_TRUE(writer.FinishArchive(ArchivePath()));
@@ -232,7 +235,11 @@ TEST_P(ArchiveWriterTest, EntryBeyondTheDirectoryCapacityIsRefusedAndTheRestWrit
   ArchiveWriter writer(problems_, GetParam());
   ASSERT_TRUE(writer.BeginArchive(dir_.Folder()));
   const std::vector<uint8_t> one = {1};
-  for (size_t i = 0; i < kMaxArchiveEntries; ++i) writer.AddArchiveEntry("E" + std::to_string(i), one);
+  char name[16];  // every entry a name of its own
+  for (size_t i = 0; i < kMaxArchiveEntries; ++i) {
+    std::snprintf(name, sizeof name, "E%zu", i);
+    writer.AddArchiveEntry(name, one);
+  }
   EXPECT_EQ(console_.Text(), "");
   EXPECT_EQ(writer.AddArchiveEntry("ONE_TOO_MANY", one), ArchiveWriter::kEntryRefused);
   EXPECT_NE(console_.Text().find("ONE_TOO_MANY"), std::string::npos) << console_.Text();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,30 @@ TEST_F(CommandLineEndToEndTest, OutputNamingAFolderPutsTheArchiveInIt) {
     EXPECT_NE(run.err.find("  archive  " + (dir_.Path() / "out" / "ZOD298.AVD").string() + ", "), std::string::npos)
         << run.err;
   }
+}
+
+TEST_F(CommandLineEndToEndTest, HelpVersionAndBannerFitEightyColumns) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--help", "Usage: trh2avd [OPTIONS] [GAME_FOLDER]\n"},
+      {"-h", "\nExit status:\n"},
+      {"--version", "trh2avd 0.68\n"},
+      {"-V", "trh2avd 0.68\n"},
+  };
+  for (const auto& [option, expected] : cases) {
+    const test::InputFile input(dir_.Path() / "input", "");
+    const auto run = test::RunConverterWith(converter_, {option}, input.Fd());
+    EXPECT_EQ(run.exit_status, 0) << option;
+    EXPECT_NE(run.out.find(expected), std::string::npos) << option << "\n" << run.out;
+    EXPECT_EQ(run.err, "") << option;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << option << ": " << line;
+  }
+
+  MakeEmptyGame();
+  const auto run = Convert();
+  const size_t version = run.out.find("Version 0.68  trh2avd: ");
+  ASSERT_NE(version, std::string::npos) << run.out;
+  EXPECT_LE(run.out.find('\n', version) - version, 80u) << run.out;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -58,6 +59,12 @@ class PseudoTerminal {
       Drain();
       return shown_.find(text) != std::string::npos;
     });
+  }
+  void SetSize(unsigned short columns, unsigned short rows) const {
+    winsize size{};
+    size.ws_col = columns;
+    size.ws_row = rows;
+    EXPECT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
   }
   void Type(const std::string& keys) const { EXPECT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
 
@@ -123,6 +130,43 @@ TEST_F(TerminalSessionTest, ProgressLineShowsOnlyWhenStandardErrorIsATerminal) {
     // Standard output carries the console text alone, whatever standard error is.
     if (first_out.empty()) first_out = printed;
     EXPECT_EQ(printed, first_out) << c.what;
+  }
+}
+
+TEST_F(TerminalSessionTest, ProgressLineFitsAnEightyColumnTerminal) {
+  // Long names in every stage, so every part of the line is as wide as it gets.
+  const auto picture = test::RunLengthMoe(2, 2, std::vector<test::Colour>(4, {1, 2, 3}));
+  for (int i = 0; i < 30; ++i) {
+    const std::string name = "A_CG_PICTURE_WITH_A_NAME_LONGER_THAN_ANY_LINE_" + std::to_string(100 + i);
+    dir_.Write("game/CG/" + name + ".MOE", picture);
+    dir_.Write("converter/DATA/" + name + ".DAT", name);
+  }
+  for (const unsigned short columns : {80, 50}) {
+    PseudoTerminal terminal;
+    terminal.SetSize(columns, 24);
+    test::Pipe out;
+    const test::InputFile input(dir_.Path() / "input", "");
+    const pid_t pid = test::StartConverter(converter_, {"-j", "1", game_.string()},
+                                           {input.Fd(), out.WriteEnd(), terminal.Slave()});
+    out.CloseWriteEnd();
+    const int status = test::WaitForConverter(pid, std::chrono::seconds(60), [&] { terminal.Drain(); });
+    terminal.Drain();
+    EXPECT_EQ(status, 3) << terminal.Shown();  // the data files' names are cut to one name: left out
+
+    // Each drawn line: from its carriage return to its erase to the end of the line.
+    const std::string& shown = terminal.Shown();
+    size_t lines = 0;
+    for (size_t end = shown.find("\x1b[K"); end != std::string::npos; end = shown.find("\x1b[K", end + 1)) {
+      const size_t start = shown.rfind('\r', end);
+      ASSERT_NE(start, std::string::npos);
+      const std::string line = shown.substr(start + 1, end - start - 1);
+      if (line.empty()) continue;  // a clear
+      ++lines;
+      EXPECT_LT(line.size(), columns) << line;
+      EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    }
+    EXPECT_GE(lines, 3u) << shown;  // the stages' beginnings and ends at least
+    EXPECT_NE(shown.find("\rCG pictures "), std::string::npos) << shown;
   }
 }
 

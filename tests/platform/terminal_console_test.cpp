@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "common/cp932_text.h"
 
@@ -51,6 +59,57 @@ TEST(TerminalConsoleTest, UnconvertibleBytesBecomeAQuestionMarkAndTheRestFollows
 TEST(TerminalConsoleTest, ShiftJisAndAsciiTerminalsGetTheBytesUnchanged) {
   EXPECT_EQ(WrittenThrough("SHIFT_JIS", kCancelledLine), kCancelledLine);
   EXPECT_EQ(WrittenThrough("ANSI_X3.4-1968", kCancelledLine), kCancelledLine);
+}
+
+// The status lines drawn on a terminal: the text between each line's
+// carriage return and its erase to the end of the line.
+std::vector<std::string> StatusLinesIn(const std::string& shown) {
+  std::vector<std::string> lines;
+  for (size_t end = shown.find("\x1b[K"); end != std::string::npos; end = shown.find("\x1b[K", end + 1)) {
+    const size_t start = shown.rfind('\r', end);
+    if (start != std::string::npos && end > start + 1) lines.push_back(shown.substr(start + 1, end - start - 1));
+  }
+  return lines;
+}
+
+void SetColumns(int terminal, unsigned short columns) {
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = columns;
+  ASSERT_EQ(ioctl(terminal, TIOCSWINSZ, &size), 0);
+}
+
+std::string ReadAvailable(int fd) {
+  std::string text;
+  char chunk[4096];
+  ssize_t got;
+  while ((got = read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<size_t>(got));
+  return text;
+}
+
+TEST(TerminalConsoleTest, StatusLineNeverRunsPastTheTerminalsWidthAsTheWindowChanges) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  SetColumns(master, 80);
+  std::FILE* notes = fdopen(dup(slave), "w");
+  std::FILE* out = std::tmpfile();
+  {
+    TerminalConsole console(out, notes, "ANSI_X3.4-1968");
+    EXPECT_EQ(console.StatusColumns(), 79u);
+    console.SetStatusLine(std::string(120, 'x'));
+    EXPECT_EQ(StatusLinesIn(ReadAvailable(master)), std::vector<std::string>{std::string(79, 'x')});
+
+    SetColumns(master, 40);
+    raise(SIGWINCH);  // as the terminal does when its window changes
+    EXPECT_EQ(console.StatusColumns(), 39u);
+    console.SetStatusLine("\x82\xA0" + std::string(37, 'y') + "\x82\xA0");  // 41 columns
+    EXPECT_EQ(StatusLinesIn(ReadAvailable(master)), std::vector<std::string>{"\x82\xA0" + std::string(37, 'y')});
+  }
+  std::fclose(out);
+  std::fclose(notes);
+  close(master);
+  close(slave);
 }
 
 }  // namespace

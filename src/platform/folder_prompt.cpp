@@ -1,9 +1,12 @@
 #include "platform/folder_prompt.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "common/cp932_text.h"
 #include "platform/path_resolve.h"
@@ -11,9 +14,42 @@
 namespace trh2avd {
 namespace {
 
-bool Exists(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0;
+constexpr const char* kGameParts[] = {"MES", "CHAR", "CG", "SHADOW"};
+
+bool HoldsAGamePart(const std::string& folder) {
+  for (const char* part : kGameParts) {
+    if (IsFolder(ResolvePathCase(folder + "/" + part))) return true;
+  }
+  return false;
+}
+
+std::string WithoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// The folder the user probably meant when `path` is no game folder: its
+// parent when it is one of the game's own folders, or the one folder in it
+// that is the game's. Empty when there is no good guess.
+std::string ProbableGameFolder(const std::string& path) {
+  const std::string folder = WithoutTrailingSlashes(path);
+  const size_t slash = folder.rfind('/');
+  const std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
+  for (const char* part : kGameParts) {
+    if (!EqualsIgnoringAsciiCase(name, part)) continue;
+    const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+    if (HoldsAGamePart(parent)) return parent;
+  }
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
+  if (!listing) return {};
+  std::vector<std::string> games;
+  while (const dirent* entry = readdir(listing.get())) {
+    const std::string child = entry->d_name;
+    if (child == "." || child == "..") continue;
+    const std::string inside = (folder == "/" ? "" : folder) + "/" + child;
+    if (IsFolder(inside) && HoldsAGamePart(inside)) games.push_back(inside);
+  }
+  return games.size() == 1 ? games[0] : std::string();
 }
 
 // Says why a path is no game folder; true when it is one.
@@ -28,9 +64,12 @@ bool Explain(FolderCheck check, const std::string& path, Console& console) {
       console.WriteNote("trh2avd: " + path + ": not a folder\n");
       return false;
     case FolderCheck::kNotTheGame:
-      console.WriteNote("trh2avd: " + path +
-                        ": not the game's folder (it has none of MES, CHAR, CG and SHADOW)\n");
+    {
+      const std::string meant = ProbableGameFolder(path);
+      console.WriteNote("trh2avd: " + path + ": not the game's folder (it has none of MES, CHAR, CG and SHADOW)" +
+                        (meant.empty() ? "" : "; the game's folder is probably " + meant) + "\n");
       return false;
+    }
   }
   return false;
 }
@@ -50,20 +89,44 @@ std::string CleanFolderAnswer(std::string answer, const char* home) {
   return answer;
 }
 
-FolderCheck CheckGameFolder(std::string& path) {
-  if (!IsFolder(path)) {
-    std::string trimmed = path;
-    while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.pop_back();
-    if (trimmed.size() == path.size() || !IsFolder(trimmed)) {
-      return Exists(path) || Exists(trimmed) ? FolderCheck::kNotAFolder : FolderCheck::kNoSuchFolder;
+std::string FolderFromAnswer(const std::string& answer, const char* home) {
+  std::string line = answer;
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  const auto expanded = [home](std::string path) {
+    if (home != nullptr && !path.empty() && path[0] == '~' && (path.size() == 1 || path[1] == '/')) {
+      path = home + path.substr(1);
     }
-    path = trimmed;
+    return path;
+  };
+  if (IsFolder(expanded(line))) return expanded(line);
+
+  std::string candidate = line;
+  const size_t first = candidate.find_first_not_of(" \t");
+  candidate = first == std::string::npos ? std::string() : candidate.substr(first);
+  while (!candidate.empty() && (candidate.back() == ' ' || candidate.back() == '\t')) candidate.pop_back();
+  if (!candidate.empty() && IsFolder(expanded(candidate))) return expanded(candidate);
+
+  if (candidate.size() >= 2 && (candidate.front() == '"' || candidate.front() == '\'') &&
+      candidate.back() == candidate.front()) {
+    candidate = candidate.substr(1, candidate.size() - 2);
+    if (IsFolder(expanded(candidate))) return expanded(candidate);
   }
-  const std::string folder = path.back() == '/' ? path : path + "/";
-  for (const char* part : {"MES", "CHAR", "CG", "SHADOW"}) {
-    if (IsFolder(ResolvePathCase(folder + part))) return FolderCheck::kGameFolder;
+
+  // "my\ game" as a shell would take it.
+  std::string unescaped;
+  for (size_t i = 0; i < candidate.size(); ++i) {
+    if (candidate[i] == '\\' && i + 1 < candidate.size()) ++i;
+    unescaped += candidate[i];
   }
-  return FolderCheck::kNotTheGame;
+  if (unescaped != candidate && IsFolder(expanded(unescaped))) return expanded(unescaped);
+
+  // Nothing names a folder: the answer as before, so the message shows it.
+  return CleanFolderAnswer(line, home);
+}
+
+FolderCheck CheckGameFolder(const std::string& path) {
+  if (!IsFolder(path)) return PathExists(path) ? FolderCheck::kNotAFolder : FolderCheck::kNoSuchFolder;
+  return HoldsAGamePart(WithoutTrailingSlashes(path)) ? FolderCheck::kGameFolder : FolderCheck::kNotTheGame;
 }
 
 bool SelectGameFolder(std::string& path, Console& console, std::FILE* in, bool ask_again) {
@@ -81,7 +144,7 @@ bool SelectGameFolder(std::string& path, Console& console, std::FILE* in, bool a
     // echoed, and the next message would run on behind the prompt.
     if (got <= 0 || answer.back() != '\n' || !isatty(fileno(in))) console.Write("\n");
 
-    answer = CleanFolderAnswer(std::move(answer), std::getenv("HOME"));
+    answer = FolderFromAnswer(answer, std::getenv("HOME"));
     if (answer.empty()) return false;
     if (Explain(CheckGameFolder(answer), answer, console)) {
       path = answer + "/";  // as always, also after a typed "/": messages show the path so
@@ -93,9 +156,10 @@ bool SelectGameFolder(std::string& path, Console& console, std::FILE* in, bool a
 
 bool UseGivenGameFolder(std::string& path, Console& console, const std::string& given) {
   path.clear();
-  std::string folder = given;
   console.Write(kFolderDialogTitle);
-  console.Write(": " + folder + "\n");
+  console.Write(": " + given + "\n");
+  // The shell has taken the quotes; blanks around the path may be left.
+  const std::string folder = given.empty() ? given : FolderFromAnswer(given, nullptr);
   if (folder.empty() || !Explain(CheckGameFolder(folder), folder, console)) return false;
   path = folder + "/";
   return true;

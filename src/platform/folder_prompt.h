@@ -23,11 +23,17 @@ bool UseGivenGameFolder(std::string& path, Console& console, const std::string& 
 // gone, a leading "~" expanded to `home`.
 std::string CleanFolderAnswer(std::string answer, const char* home);
 
+// The answer as the folder the user meant. Terminals paste a dragged folder
+// quoted, escaped or with blanks around it, so the first of these that names
+// a folder is taken: the answer as typed; without the blanks around it; then
+// also without one pair of matching quotes; then also with shell backslash
+// escapes undone ("my\ game"). When none does, CleanFolderAnswer's path.
+std::string FolderFromAnswer(const std::string& answer, const char* home);
+
 enum class FolderCheck { kGameFolder, kNoSuchFolder, kNotAFolder, kNotTheGame };
 
-// Checks a path as a game folder, taking it without trailing spaces or tabs
-// when only that makes it a folder (a pasted path often has one). A game
-// folder holds at least one of MES, CHAR, CG or SHADOW, in any letter case.
-FolderCheck CheckGameFolder(std::string& path);
+// Checks a path as a game folder: one that holds at least one of MES, CHAR,
+// CG or SHADOW, in any letter case.
+FolderCheck CheckGameFolder(const std::string& path);
 
 }  // namespace trh2avd

@@ -314,5 +314,17 @@ TEST_F(CommandLineEndToEndTest, HelpVersionAndBannerFitEightyColumns) {
   EXPECT_LE(run.out.find('\n', version) - version, 80u) << run.out;
 }
 
+TEST_F(CommandLineEndToEndTest, FolderDraggedOntoTheTerminalIsTaken) {
+  dir_.Write("my game/MES/MAIN.SIO", Hex("01 00 00"));
+  dir_.Write("converter/DATA/A.DAT", "data");
+  const std::string game = (dir_.Path() / "my game").string();
+  for (const std::string& answer : {"'" + game + "' ", " " + game, (dir_.Path() / "my\\ game").string()}) {
+    fs::remove(converter_ / "ZOD298.AVD");
+    const auto run = test::RunConverter(converter_, answer + "\n");
+    EXPECT_EQ(run.exit_status, 0) << answer << "\n" << run.err;
+    EXPECT_TRUE(ConverterHas("ZOD298.AVD")) << answer;
+  }
+}
+
 }  // namespace
 }  // namespace trh2avd

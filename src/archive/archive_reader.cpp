@@ -1,5 +1,7 @@
 #include "archive/archive_reader.h"
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -14,18 +16,61 @@ std::string Hex(uint64_t value) {
   return text;
 }
 
+namespace {
+
+void AppendEscape(std::string& shown, unsigned char byte) {
+  char escape[8];
+  std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+  shown += escape;
+}
+
+// The bytes of one CP932 character at the start of `text`: 2 for a lead
+// byte with a trail byte after it, else 1.
+size_t Cp932CharacterLength(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const bool is_lead = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+  if (!is_lead || text.size() < 2) return 1;
+  const auto trail = static_cast<unsigned char>(text[1]);
+  return trail >= 0x40 && trail <= 0xFC && trail != 0x7F ? 2 : 1;
+}
+
+// Converts one CP932 character to UTF-8; false when it stands for nothing.
+bool AppendDecoded(iconv_t to_utf8, std::string_view character, std::string& shown) {
+  char in[2];
+  char out[8];
+  std::copy(character.begin(), character.end(), in);
+  char* in_at = in;
+  size_t in_left = character.size();
+  char* out_at = out;
+  size_t out_left = sizeof out;
+  iconv(to_utf8, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(to_utf8, &in_at, &in_left, &out_at, &out_left) == static_cast<size_t>(-1) || in_left != 0) return false;
+  shown.append(out, sizeof out - out_left);
+  return true;
+}
+
+}  // namespace
+
 std::string EscapedEntryName(std::string_view name) {
   std::string shown;
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
+  iconv_t to_utf8 = reinterpret_cast<iconv_t>(-1);
+  for (size_t at = 0; at < name.size();) {
+    const auto byte = static_cast<unsigned char>(name[at]);
     if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '"') {
-      shown += c;
-    } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      shown += escape;
+      shown += name[at++];
+      continue;
     }
+    const size_t length = Cp932CharacterLength(name.substr(at));
+    if (byte >= 0x80 && to_utf8 == reinterpret_cast<iconv_t>(-1)) to_utf8 = iconv_open("UTF-8", "CP932");
+    if (byte >= 0x80 && to_utf8 != reinterpret_cast<iconv_t>(-1) &&
+        AppendDecoded(to_utf8, name.substr(at, length), shown)) {
+      at += length;
+      continue;
+    }
+    AppendEscape(shown, byte);
+    ++at;
   }
+  if (to_utf8 != reinterpret_cast<iconv_t>(-1)) iconv_close(to_utf8);
   return shown;
 }
 

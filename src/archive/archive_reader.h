@@ -37,12 +37,13 @@ bool ReadArchiveIndex(std::span<const uint8_t> file, ArchiveIndex& index, std::s
 // An offset as messages show it: "0x1A0".
 std::string Hex(uint64_t value);
 
-// A name as messages show it: bytes outside printable ASCII, '\\' and '"'
-// written as \xNN.
+// A name as messages show it, in UTF-8: its CP932 characters decoded, and
+// only bytes that decode to nothing (and '\\', '"', control bytes) written
+// as \xNN.
 std::string EscapedEntryName(std::string_view name);
 
 // The entry as messages name it: `entry 3 "SEEN001.TXT" (record at 0x80)`,
-// with bytes outside printable ASCII written as \xNN.
+// its name as EscapedEntryName shows it.
 std::string EntryLabel(const ArchiveIndex& index, size_t entry);
 
 // Empty when entry `entry`'s data lies in a file of `file_size` bytes and its

@@ -4,11 +4,20 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace trh2avd::avdtool {
 
 // The zero-terminated CP932 text in UTF-8; bytes that do not convert are
 // shown as \xNN.
 std::string Cp932ToUtf8(std::span<const uint8_t> text);
+
+// The columns UTF-8 text takes on a terminal: two for the wide (East Asian)
+// characters, one for the others.
+size_t DisplayColumns(std::string_view utf8);
+
+// The text followed by spaces up to `columns` columns (none when it is
+// already as wide).
+std::string PadToColumns(std::string_view utf8, size_t columns);
 
 }  // namespace trh2avd::avdtool

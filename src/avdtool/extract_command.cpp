@@ -19,9 +19,11 @@ int RunExtract(const ExtractOptions& options, std::ostream& err) {
     for (size_t i = 0; i < archive.EntryCount(); ++i) chosen.push_back(i);
   }
   for (const std::string& name : options.names) {
-    const std::vector<size_t> found = archive.Find(name);
+    const bool wildcard = name.find_first_of("*?[") != std::string::npos;
+    const std::vector<size_t> found = wildcard ? archive.Match(name) : archive.Find(name);
     if (found.empty()) {
-      err << "avdtool: no entry named \"" << EscapedEntryName(name) << "\"\n";
+      err << "avdtool: " << (wildcard ? "no entry matches \"" : "no entry named \"") << EscapedEntryName(name)
+          << "\"\n";
       status = 1;
     }
     chosen.insert(chosen.end(), found.begin(), found.end());
@@ -53,7 +55,7 @@ int RunExtract(const ExtractOptions& options, std::ostream& err) {
       status = 1;
       continue;
     }
-    err << path << " (" << data.size() << " bytes)\n";
+    if (!options.quiet) err << path << " (" << data.size() << " bytes)\n";
   }
   return status;
 }

@@ -21,6 +21,12 @@ std::string Ratio(uint64_t packed, uint64_t unpacked) {
   return Format("%.1f%%", 100.0 * static_cast<double>(packed) / static_cast<double>(unpacked));
 }
 
+// Columns of a row: 15 + 1 + 41 + 1 + 10 + 1 + 10 = 79.
+constexpr size_t kNameColumns = 15;
+constexpr size_t kKindColumns = 41;
+
+// "200×240 picture (from 400×480), opacity": what the entry holds, then
+// the picture it was made from.
 std::string KindText(const std::string& name, const std::vector<uint8_t>& data) {
   switch (ClassifyEntry(name, data)) {
     case EntryKind::kScenario:
@@ -28,16 +34,25 @@ std::string KindText(const std::string& name, const std::vector<uint8_t>& data) 
     case EntryKind::kPicture: {
       PictureInfo info;
       const bool consistent = ReadPictureInfo(data, info).empty();
-      std::string text = Format("picture %ux%u (holds %llux%llu)", info.layout.FullWidth, info.layout.FullHeight,
+      std::string text = Format("%llu\u00D7%llu picture (from %u\u00D7%u)",
                                 static_cast<unsigned long long>(info.layout.half_width),
-                                static_cast<unsigned long long>(info.layout.half_height));
-      if (!consistent) return text + " bad header";
-      return text + (info.has_opacity ? " opacity" : " opaque");
+                                static_cast<unsigned long long>(info.layout.half_height), info.layout.FullWidth,
+                                info.layout.FullHeight);
+      if (!consistent) return text + ", bad header";
+      return text + (info.has_opacity ? ", opacity" : "");
     }
     case EntryKind::kData:
       break;
   }
   return "data";
+}
+
+std::string Row(const std::string& name, const std::string& kind, const std::string& packed,
+                const std::string& unpacked) {
+  // A name longer than its column (one with escapes) takes from the kind's
+  // spaces, so the sizes stay in their columns.
+  return PadToColumns(PadToColumns(name, kNameColumns) + " " + kind, kNameColumns + 1 + kKindColumns) + " " +
+         Format("%10s %10s\n", packed.c_str(), unpacked.c_str());
 }
 
 }  // namespace
@@ -58,28 +73,30 @@ int RunList(const std::string& archive_path, std::ostream& out, std::ostream& er
   out << Format("entries    %u\n", GetU16LE(header, kEntryCountOffset));
   out << "title      " << Cp932ToUtf8(std::span<const uint8_t>(header).subspan(kGameTitleOffset)) << "\n\n";
 
-  out << Format("%-22s %-44s %10s %10s %10s %7s\n", "name", "kind", "offset", "packed", "unpacked", "ratio");
+  out << Row("name", "kind", "packed", "unpacked");
   uint64_t packed_total = 0, unpacked_total = 0;
   std::vector<uint8_t> data;
   for (size_t i = 0; i < archive.EntryCount(); ++i) {
     const ArchiveDirEntry& record = archive.index.directory[i];
     std::string kind;
-    if (archive.Restore(i, data, error)) {
+    if (!archive.directory_fault.empty() && !CheckEntryExtent(archive.index, i, archive.file.size()).empty()) {
+      kind = "cut off";  // the truncation has been told once
+      status = 1;
+    } else if (archive.Restore(i, data, error)) {
       kind = KindText(archive.index.names[i], data);
     } else {
       kind = "unreadable";
       err << "avdtool: " << error << "\n";
       status = 1;
     }
-    out << Format("%-22s %-44s %#10x %10u %10u %7s\n", EscapedEntryName(archive.index.names[i]).c_str(), kind.c_str(),
-                  record.DataOffset, record.PackedSize, record.UnpackedSize,
-                  Ratio(record.PackedSize, record.UnpackedSize).c_str());
+    out << Row(EscapedEntryName(archive.index.names[i]), kind, std::to_string(record.PackedSize),
+               std::to_string(record.UnpackedSize));
     packed_total += record.PackedSize;
     unpacked_total += record.UnpackedSize;
   }
-  out << Format("%-22s %-44s %10s %10llu %10llu %7s\n", "total", Format("%zu entries", archive.EntryCount()).c_str(),
-                "", static_cast<unsigned long long>(packed_total), static_cast<unsigned long long>(unpacked_total),
-                Ratio(packed_total, unpacked_total).c_str());
+  out << Row("total",
+             Format("%zu entries, packed to %s", archive.EntryCount(), Ratio(packed_total, unpacked_total).c_str()),
+             std::to_string(packed_total), std::to_string(unpacked_total));
   return status;
 }
 

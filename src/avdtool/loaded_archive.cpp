@@ -1,5 +1,9 @@
 #include "avdtool/loaded_archive.h"
 
+#include <fnmatch.h>
+
+#include <algorithm>
+
 #include "common/text.h"
 #include "platform/file_reader.h"
 
@@ -10,6 +14,15 @@ std::vector<size_t> LoadedArchive::Find(std::string_view name) const {
   std::vector<size_t> found;
   for (size_t i = 0; i < index.names.size(); ++i) {
     if (index.names[i] == wanted) found.push_back(i);
+  }
+  return found;
+}
+
+std::vector<size_t> LoadedArchive::Match(std::string_view pattern) const {
+  const std::string wanted = StrUpperCopy(pattern);
+  std::vector<size_t> found;
+  for (size_t i = 0; i < index.names.size(); ++i) {
+    if (fnmatch(wanted.c_str(), index.names[i].c_str(), 0) == 0) found.push_back(i);
   }
   return found;
 }
@@ -47,13 +60,21 @@ bool LoadArchive(const std::string& path, LoadedArchive& archive, std::string& e
       error = path + ": cannot read: " + LastErrorText();
       return false;
   }
+  // Anything else (a text file, a picture) would be read as records of
+  // junk: one line says what it is instead.
+  if (archive.file.size() < kArchiveHeaderSize) {
+    error = "not an archive: " + path + " (" + std::to_string(archive.file.size()) + " bytes, shorter than the " +
+            std::to_string(kArchiveHeaderSize) + "-byte header)";
+    return false;
+  }
+  if (!std::equal(kProductId.begin(), kProductId.end(), archive.file.begin() + kProductIdOffset)) {
+    error = "not an archive: " + path + " (it does not begin with \"PLUMEX\")";
+    return false;
+  }
   std::string fault;
   if (!ReadArchiveIndex(archive.file, archive.index, fault)) {
-    if (archive.file.size() < kArchiveHeaderSize) {
-      error = path + ": " + fault;
-      return false;
-    }
-    archive.directory_fault = fault;
+    archive.directory_fault = "truncated: the directory needs " + std::to_string(archive.index.DataStart()) +
+                              " bytes, the file has " + std::to_string(archive.file.size());
   }
   return true;
 }

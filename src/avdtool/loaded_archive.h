@@ -18,8 +18,8 @@ struct LoadedArchive {
   std::string path;
   std::vector<uint8_t> file;
   ArchiveIndex index;
-  // Why the directory is not whole (the file is shorter than it declares);
-  // empty when it is. The records that lie in the file are read all the same.
+  // "truncated: the directory needs N bytes, the file has M" when the file
+  // is shorter than its directory; empty when the directory is whole. The records that lie in the file are read all the same.
   std::string directory_fault;
 
   size_t EntryCount() const { return index.directory.size(); }
@@ -28,10 +28,13 @@ struct LoadedArchive {
   }
   // The entries stored under `name` (compared with ASCII letters upper-cased).
   std::vector<size_t> Find(std::string_view name) const;
+  // The entries whose names a shell wildcard ("*.PDT", "SEEN00?.TXT")
+  // matches, letters compared upper-cased.
+  std::vector<size_t> Match(std::string_view pattern) const;
 };
 
 // Reads the file and its directory. False, with the reason in `error`, when
-// the file cannot be read or is shorter than the archive header.
+// the file cannot be read or is no archive ("not an archive: PATH (why)").
 bool LoadArchive(const std::string& path, LoadedArchive& archive, std::string& error);
 
 // LoadArchive for a command that goes on with what the file holds: a file

@@ -34,6 +34,8 @@ struct Tile {
   uint64_t width;
   uint64_t height;
   uint64_t x = 0;
+  uint64_t thumb_width = 0;  // the picture as drawn
+  uint64_t thumb_height = 0;
 };
 
 struct Band {
@@ -41,19 +43,25 @@ struct Band {
   uint64_t height = 0;
 };
 
+using Page = std::vector<Band>;
+
 class SheetPainter {
  public:
   SheetPainter(uint64_t width, uint64_t height) : width_(width), pixels_(3 * width * height, kBackground) {}
 
+  // The picture scaled down to its thumbnail by taking the nearest pixel
+  // (a contact sheet shows what a picture is, not its detail).
   void Picture(const std::vector<uint8_t>& entry, const Tile& tile) {
     std::vector<uint8_t>& row = rgba_row_;
-    row.resize(4 * tile.info.layout.half_width);
-    for (uint64_t y = 0; y < tile.info.layout.half_height; ++y) {
-      DecodePictureRow(entry, tile.info, y, row);
-      for (uint64_t x = 0; x < tile.info.layout.half_width; ++x) {
+    const uint64_t width = tile.info.layout.half_width;
+    const uint64_t height = tile.info.layout.half_height;
+    row.resize(4 * width);
+    for (uint64_t y = 0; y < tile.thumb_height; ++y) {
+      DecodePictureRow(entry, tile.info, y * height / tile.thumb_height, row);
+      for (uint64_t x = 0; x < tile.thumb_width; ++x) {
         const bool light = ((x / kCheckerSquare) + (y / kCheckerSquare)) % 2 == 0;
         const uint32_t under = light ? kCheckerLight : kCheckerDark;
-        const uint8_t* source = row.data() + 4 * x;
+        const uint8_t* source = row.data() + 4 * (x * width / tile.thumb_width);
         uint8_t* target = At(tile.x + kPadding + x, kPadding + y);
         for (int c = 0; c < 3; ++c) target[c] = Blend(source[c], source[3], under);
       }
@@ -61,7 +69,7 @@ class SheetPainter {
   }
 
   void Label(const std::string& name, const Tile& tile) {
-    const uint64_t top = kPadding + tile.info.layout.half_height + kLabelGap;
+    const uint64_t top = kPadding + tile.thumb_height + kLabelGap;
     for (size_t i = 0; i < name.size(); ++i) {
       const uint8_t* glyph = GlyphRows(static_cast<uint8_t>(name[i]));
       for (uint64_t gy = 0; gy < kLabelHeight; ++gy) {
@@ -88,12 +96,28 @@ class SheetPainter {
   std::vector<uint8_t> rgba_row_;
 };
 
+// The longer side brought down to `limit`, the other in proportion (at
+// least one pixel); a picture within the limit stays as it is.
+void FitThumbnail(Tile& tile, uint64_t limit) {
+  const uint64_t width = tile.info.layout.half_width;
+  const uint64_t height = tile.info.layout.half_height;
+  const uint64_t longer = std::max(width, height);
+  if (longer <= limit) {
+    tile.thumb_width = width;
+    tile.thumb_height = height;
+    return;
+  }
+  tile.thumb_width = std::max<uint64_t>(1, width * limit / longer);
+  tile.thumb_height = std::max<uint64_t>(1, height * limit / longer);
+}
+
 // Pass one: which entries are pictures that can be shown, and where.
-std::vector<Band> LayOut(const LoadedArchive& archive, std::ostream& err, int& status) {
-  std::vector<Band> bands;
+std::vector<Page> LayOut(const LoadedArchive& archive, const SheetOptions& options, std::ostream& err, int& status) {
+  std::vector<Page> pages;
   std::vector<uint8_t> data;
   std::string error;
   uint64_t x = 0;
+  size_t on_page = 0;
   for (size_t i = 0; i < archive.EntryCount(); ++i) {
     if (!archive.Restore(i, data, error)) {
       err << "avdtool: " << error << ", left off the sheet\n";
@@ -114,19 +138,37 @@ std::vector<Band> LayOut(const LoadedArchive& archive, std::ostream& err, int& s
       status = 1;
       continue;
     }
+    FitThumbnail(tile, options.thumbnail);
     const uint64_t label_width = archive.index.names[i].size() * kCellWidth;
-    tile.width = std::max(tile.info.layout.half_width, label_width) + 2 * kPadding;
-    tile.height = kPadding + tile.info.layout.half_height + kLabelGap + kLabelHeight + kPadding;
-    if (bands.empty() || (x > 0 && x + tile.width > kWrapWidth)) {
-      bands.emplace_back();
+    tile.width = std::max(tile.thumb_width, label_width) + 2 * kPadding;
+    tile.height = kPadding + tile.thumb_height + kLabelGap + kLabelHeight + kPadding;
+    if (pages.empty() || on_page == options.per_page) {
+      pages.emplace_back();
+      on_page = 0;
+    }
+    Page& page = pages.back();
+    if (page.empty() || (x > 0 && x + tile.width > kWrapWidth)) {
+      page.emplace_back();
       x = 0;
     }
     tile.x = x;
     x += tile.width;
-    bands.back().height = std::max(bands.back().height, tile.height);
-    bands.back().tiles.push_back(tile);
+    page.back().height = std::max(page.back().height, tile.height);
+    page.back().tiles.push_back(tile);
+    ++on_page;
   }
-  return bands;
+  return pages;
+}
+
+// "sheet.png" -> "sheet-001.png"; a name without ".png" gets it.
+std::string PagePath(const std::string& output_path, size_t page) {
+  char number[16];
+  std::snprintf(number, sizeof number, "-%03zu", page);
+  const size_t slash = output_path.rfind('/');
+  const size_t dot = output_path.rfind('.');
+  const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  if (!has_extension) return output_path + number + ".png";
+  return output_path.substr(0, dot) + number + output_path.substr(dot);
 }
 
 bool WriteSheet(const LoadedArchive& archive, const std::vector<Band>& bands, std::FILE* file, std::string& error) {
@@ -163,27 +205,33 @@ int RunSheet(const SheetOptions& options, std::ostream& err) {
   int status = 0;
   if (!LoadArchiveForCommand(options.archive_path, archive, err, status)) return status;
   std::string error;
-  const std::vector<Band> bands = LayOut(archive, err, status);
-  if (bands.empty()) {
+  const std::vector<Page> pages = LayOut(archive, options, err, status);
+  if (pages.empty()) {
     err << "avdtool: " << options.archive_path << ": no picture to show\n";
     return 1;
   }
-  std::FILE* file = CreateOutputFile(options.output_path, options.force, error);
-  if (file == nullptr) {
-    err << "avdtool: " << error << "\n";
-    return 1;
+  for (size_t number = 1; number <= pages.size(); ++number) {
+    const Page& page = pages[number - 1];
+    const std::string path = PagePath(options.output_path, number);
+    std::FILE* file = CreateOutputFile(path, options.force, error);
+    if (file == nullptr) {
+      err << "avdtool: " << error << "\n";
+      status = 1;
+      continue;
+    }
+    const bool written = WriteSheet(archive, page, file, error);
+    std::string close_error;
+    const bool closed = CloseOutputFile(file, path, close_error);
+    if (!written || !closed) {
+      std::remove(path.c_str());
+      err << "avdtool: " << (written ? close_error : path + ": " + error) << "\n";
+      status = 1;
+      continue;
+    }
+    size_t pictures = 0;
+    for (const Band& band : page) pictures += band.tiles.size();
+    err << path << " (" << pictures << (pictures == 1 ? " picture)\n" : " pictures)\n");
   }
-  const bool written = WriteSheet(archive, bands, file, error);
-  std::string close_error;
-  const bool closed = CloseOutputFile(file, options.output_path, close_error);
-  if (!written || !closed) {
-    std::remove(options.output_path.c_str());
-    err << "avdtool: " << (written ? close_error : options.output_path + ": " + error) << "\n";
-    return 1;
-  }
-  size_t pictures = 0;
-  for (const Band& band : bands) pictures += band.tiles.size();
-  err << options.output_path << " (" << pictures << " pictures)\n";
   return status;
 }
 

@@ -202,8 +202,7 @@ int RunVerify(const std::string& archive_path, std::ostream& out, std::ostream& 
   LoadedArchive archive;
   std::string error;
   if (!LoadArchive(archive_path, archive, error)) {
-    out << "fault: " << error << "\n";
-    err << archive_path << ": 1 fault, not an archive\n";
+    err << "avdtool: " << error << "\n";  // one line, not a fault per byte of junk
     return 1;
   }
   Verifier verifier(archive, out);

@@ -98,8 +98,8 @@ TEST_F(PngCommandTest, SheetShowsEveryPictureOnACheckerboard) {
                                             {"TEXT.BIN", {1, 2, 3}}});
   std::ostringstream err;
   ASSERT_EQ(RunSheet({archive, dir_.Folder() + "sheet.png", false}, err), 0) << err.str();
-  EXPECT_NE(err.str().find("(2 pictures)"), std::string::npos) << err.str();
-  const Image sheet = ReadPng(dir_.Folder() + "sheet.png");
+  EXPECT_EQ(err.str(), dir_.Folder() + "sheet-001.png (2 pictures)\n");
+  const Image sheet = ReadPng(dir_.Folder() + "sheet-001.png");
   ASSERT_GT(sheet.width, 16u);
   ASSERT_GT(sheet.height, 16u);
   auto pixel = [&](uint32_t x, uint32_t y) {
@@ -110,6 +110,41 @@ TEST_F(PngCommandTest, SheetShowsEveryPictureOnACheckerboard) {
   EXPECT_EQ(pixel(8, 8), (std::vector<uint8_t>{255, 255, 255, 255}));
   const uint32_t clear_tile_width = 9 * 12 + 16;  // its name is wider than the picture
   EXPECT_EQ(pixel(clear_tile_width + 8, 8), (std::vector<uint8_t>{255, 0, 0, 255}));
+}
+
+TEST_F(PngCommandTest, SheetIsPagesOfThumbnailsOfABoundedSize) {
+  std::vector<NamedEntry> entries;
+  for (const char* name : {"P1.PDT", "P2.PDT", "P3.PDT", "P4.PDT", "P5.PDT"}) {
+    entries.push_back({name, PictureEntry(400, 300, std::vector<uint16_t>(200 * 150, 0xF800))});
+  }
+  const std::string archive = WriteArchive(entries);
+  std::ostringstream err;
+  SheetOptions options{archive, dir_.Folder() + "pages", false};
+  options.per_page = 2;
+  options.thumbnail = 50;
+  ASSERT_EQ(RunSheet(options, err), 0) << err.str();
+  const std::string folder = dir_.Folder();
+  EXPECT_EQ(err.str(), folder + "pages-001.png (2 pictures)\n" + folder + "pages-002.png (2 pictures)\n" + folder +
+                           "pages-003.png (1 picture)\n");
+  const Image page = ReadPng(folder + "pages-001.png");
+  auto pixel = [&](uint32_t x, uint32_t y) {
+    const uint8_t* p = page.rgba.data() + 4 * (size_t{y} * page.width + x);
+    return std::vector<uint8_t>(p, p + 4);
+  };
+  // 200x150 drawn as 50x37, from (8, 8); the name beneath is wider.
+  const std::vector<uint8_t> red = {255, 0, 0, 255}, background = {48, 48, 48, 255};
+  EXPECT_EQ(pixel(8 + 49, 8 + 36), red);
+  EXPECT_EQ(pixel(8 + 50, 8), background);
+  EXPECT_EQ(pixel(8, 8 + 37), background);
+  EXPECT_EQ(page.height, 8u + 37 + 4 + 14 + 8);
+  EXPECT_EQ(ReadPng(folder + "pages-003.png").width, 6u * 12 + 16);
+
+  // An existing page is kept unless forced; the others are still written.
+  std::filesystem::remove(folder + "pages-002.png");
+  std::ostringstream again;
+  EXPECT_EQ(RunSheet(options, again), 1);
+  EXPECT_NE(again.str().find("pages-001.png: exists"), std::string::npos) << again.str();
+  EXPECT_NE(again.str().find(folder + "pages-002.png (2 pictures)\n"), std::string::npos) << again.str();
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(VerifyCommandTest, DamagedCopiesNameEveryFault) {
        {"fault: entry 1 \"B.DAT\" (record at 0x60): data at 0x10F of 10 bytes runs past the end of the file (276 bytes)",
         "fault: the file is 276 bytes; header, directory and data make 281"}},
       {"cut inside the directory", [](std::vector<uint8_t>& f) { f.resize(64 + 32 + 10); },
-       {"fault: the directory of 4 records ends at 0xC0, past the end of the file (106 bytes)",
+       {"fault: truncated: the directory needs 192 bytes, the file has 106",
         "fault: entry 0 \"A.PDT\" (record at 0x40): data at 0x"}},
       {"flipped byte in compressed data", [](std::vector<uint8_t>& f) { f[DataOffset(f, 1)] = 0x40; },
        {"fault: entry 1 \"B.DAT\" (record at 0x60): data at 0x", "does not decompress to its 300 bytes"}},
@@ -84,12 +84,12 @@ TEST_F(VerifyCommandTest, DamagedCopiesNameEveryFault) {
        {"overlaps the data of entry", "unused bytes"}},
       {"equal names", [](std::vector<uint8_t>& f) { std::copy_n("A.PDT", 5, f.begin() + 64 + 32); },
        {"fault: entry 1 \"A.PDT\" (record at 0x60): the same name as entry 0"}},
-      {"header fields", [](std::vector<uint8_t>& f) { f[0] = 'Q'; PutU16LE(f, 8, 1); f[40] = 0; },
+      {"header fields", [](std::vector<uint8_t>& f) { f[7] = 'Q'; PutU16LE(f, 8, 1); f[40] = 0; },
        {"fault: header: the signature is not \"PLUMEX\"",
         "fault: header: the u16 at offset 8 is 1, the converter writes 1613",
         "fault: header: the game title at offset 32 is not the converter's"}},
       {"more entries than the file has", [](std::vector<uint8_t>& f) { PutU16LE(f, 12, 9); },
-       {"fault: the directory of 9 records"}},
+       {"fault: truncated: the directory needs 352 bytes, the file has"}},
   };
   const std::vector<uint8_t> good = ArchiveBytes(SmallArchive());
   for (const Damage& c : cases) {
@@ -145,10 +145,49 @@ TEST_F(VerifyCommandTest, ALargeScenarioAloneIsOnlyAWarning) {
   EXPECT_NE(verdict.out.find("warning: "), std::string::npos);
 }
 
-TEST_F(VerifyCommandTest, FilesThatAreNoArchive) {
-  EXPECT_EQ(Verify(Save("short.avd", std::vector<uint8_t>(63, 0))).out,
-            "fault: " + dir_.Folder() + "short.avd: the file (63 bytes) is shorter than the 64-byte header\n");
+TEST_F(VerifyCommandTest, FilesThatAreNoArchiveGetOneLine) {
+  std::vector<uint8_t> text(4000);
+  for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<uint8_t>("root:x:0:0:root:/root:/bin/bash\n"[i % 32]);
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  png.resize(3000, 0xFF);
+  std::vector<uint8_t> archive = ArchiveBytes(WriteArchive({{"A.DAT", trh2avd::test::Bytes("a")}}));
+  archive[2] = 'X';
+  const std::string folder = dir_.Folder();
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {Save("short.avd", std::vector<uint8_t>(63, 0)),
+       "not an archive: " + folder + "short.avd (63 bytes, shorter than the 64-byte header)"},
+      {Save("passwd", text), "not an archive: " + folder + "passwd (it does not begin with \"PLUMEX\")"},
+      {Save("picture.png", png), "not an archive: " + folder + "picture.png (it does not begin with \"PLUMEX\")"},
+      {Save("damaged.avd", archive), "not an archive: " + folder + "damaged.avd (it does not begin with \"PLUMEX\")"},
+  };
+  for (const auto& [path, message] : cases) {
+    const Verdict verdict = Verify(path);
+    EXPECT_EQ(verdict.status, 1) << path;
+    EXPECT_EQ(verdict.out, "") << path;
+    EXPECT_EQ(verdict.err, "avdtool: " + message + "\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunList(path, out, err), 1) << path;
+    EXPECT_EQ(out.str(), "") << path;
+    EXPECT_EQ(err.str(), "avdtool: " + message + "\n");
+  }
   EXPECT_EQ(Verify(dir_.Folder() + "missing.avd").status, 1);
+}
+
+TEST_F(VerifyCommandTest, TruncatedArchiveIsToldOnce) {
+  std::vector<uint8_t> file = ArchiveBytes(WriteArchive({{"A.DAT", {1}}, {"B.DAT", {2}}, {"C.DAT", {3}}}));
+  file.resize(64 + 32 + 10);
+  const std::string path = Save("cut.avd", file);
+  const std::string message = "truncated: the directory needs 160 bytes, the file has 106";
+  std::ostringstream out, err;
+  EXPECT_EQ(RunList(path, out, err), 1);
+  EXPECT_EQ(err.str(), "avdtool: " + path + ": " + message + "\n");
+  const Verdict verdict = Verify(path);
+  EXPECT_EQ(verdict.status, 1);
+  size_t told = 0;
+  for (size_t at = verdict.out.find("truncated"); at != std::string::npos; at = verdict.out.find("truncated", at + 1)) {
+    ++told;
+  }
+  EXPECT_EQ(told, 1u) << verdict.out;
 }
 
 }  // namespace

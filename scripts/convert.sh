@@ -4,38 +4,39 @@
 #   scripts/convert.sh
 #       converts the bundled sample game into build/sample/ZOD298.AVD (with
 #       the sample's own player data), checks and lists the archive, and
-#       draws its pictures on build/sample/contact-sheet.png.
-#   scripts/convert.sh GAME_FOLDER [trh2avd options...]
-#       converts your game: options as `build/trh2avd --help` shows them,
-#       e.g. --data PLAYER_DATA -o ~/ZOD298.AVD. Without --data the player's
-#       data files are taken from build/DATA.
+#       draws its pictures on build/sample/contact-sheet-001.png, ...
+#   scripts/convert.sh [trh2avd options...] GAME_FOLDER [trh2avd options...]
+#       converts your game: every argument goes to the converter as given,
+#       options as `build/trh2avd --help` shows them, e.g.
+#       scripts/convert.sh --data PLAYER_DATA -o ~/ZOD298.AVD GAME_FOLDER.
+#       Without --data the player's data files are taken from build/DATA.
 set -euo pipefail
 # Paths given are the caller's: no change of folder here.
 repo=$(cd "$(dirname "$0")/.." && pwd)
-"$repo/scripts/build.sh" >/dev/null
+"$repo/scripts/build.sh" --quiet
 
 if [ $# -eq 0 ]; then
   cd "$repo"
   mkdir -p build/sample
+  echo "convert.sh: converting the sample game" >&2
   build/trh2avd --data sample/DATA -o build/sample/ZOD298.AVD sample/game
+  echo "convert.sh: checking the archive" >&2
   build/avdtool verify build/sample/ZOD298.AVD
   build/avdtool list build/sample/ZOD298.AVD
+  echo "convert.sh: drawing its pictures" >&2
   build/avdtool sheet --force -o build/sample/contact-sheet.png build/sample/ZOD298.AVD
-  echo "The contact sheet of its pictures: build/sample/contact-sheet.png" >&2
   exit 0
 fi
 
-game=$1
-shift
 data_given=no
-for option in "$@"; do
-  case "$option" in --data|--data=*) data_given=yes ;; esac
+for argument in "$@"; do
+  case "$argument" in --data|--data=*) data_given=yes ;; esac
 done
 if [ "$data_given" = no ]; then
   if [ -d "$repo/build/DATA" ]; then
-    echo "Using the player's data files of $repo/build/DATA (give --data DIR for others)." >&2
+    echo "convert.sh: the player's data files are those of $repo/build/DATA (give --data DIR for others)" >&2
   else
-    echo "No player data folder: $repo/build/DATA does not exist (give --data DIR)." >&2
+    echo "convert.sh: no player data folder: $repo/build/DATA does not exist (give --data DIR)" >&2
   fi
 fi
-exec "$repo/build/trh2avd" "$@" "$game"
+exec "$repo/build/trh2avd" "$@"

@@ -3,7 +3,7 @@
 # those of the converter, and with "--tests" those of the tests and
 # benchmarks too.
 set -euo pipefail
-packages=(cmake g++ make pkg-config liblzo2-dev libcli11-dev libpng-dev)
+packages=(cmake g++ make pkg-config liblzo2-dev libcli11-dev libpng-dev help2man)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev)
 fi

@@ -1,15 +1,35 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once as built for use, once with the
 # address and undefined-behaviour sanitizers, which catch any read or write
-# outside a buffer that the tests provoke with damaged input.
+# outside a buffer that the tests provoke with damaged input; then every
+# fuzz target for half a minute. A heading names each stage; the last line
+# counts what passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+stages=4
+heading() { printf '\n== test.sh %s/%s: %s ==\n' "$1" "$stages" "$2" >&2; }
+
+# The count of "100% tests passed, 0 tests failed out of N".
+passed_count() { sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$1" | tail -1; }
+
+heading 1 "set up and build, with the tests"
 scripts/build.sh --tests
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+heading 2 "the tests"
+ctest --test-dir build --output-on-failure -j"$(nproc)" 2>&1 | tee build/ctest.log
+release=$(passed_count build/ctest.log)
+
+heading 3 "the tests under the address and undefined-behaviour sanitizers"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" >/dev/null
 cmake --build build-sanitize -j"$(nproc)"
-ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
+ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" 2>&1 | tee build-sanitize/ctest.log
+sanitized=$(passed_count build-sanitize/ctest.log)
+
 # Every fuzz target for half a minute, from the sample game's seeds and the
 # corpus earlier runs grew (clang's libFuzzer; see scripts/fuzz.sh).
-scripts/fuzz.sh 30
+heading 4 "the fuzz targets, 30 s each"
+scripts/fuzz.sh 30 2>&1 | tee build/fuzz.log
+targets=$(sed -n 's/.*no findings in \([0-9]*\) targets.*/\1/p' build/fuzz.log | tail -1)
+
+echo "test.sh: all passed: ${release:-?} tests, ${sanitized:-?} tests under the sanitizers, ${targets:-?} fuzz targets without findings" >&2

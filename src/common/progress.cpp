@@ -11,8 +11,8 @@ namespace {
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 constexpr size_t kBarWidth = 20;
 constexpr size_t kShownNameLength = 32;
-// A name cut shorter than this tells nothing; the bar goes first.
-constexpr size_t kShortestShownName = 12;
+// A name cut shorter than this tells nothing: it is left out instead.
+constexpr size_t kShortestShownName = 8;
 constexpr std::string_view kCutMark = "~";
 
 }  // namespace
@@ -58,8 +58,9 @@ void Progress::Draw(bool force) {
 }
 
 // "scenarios 3/150 [###.....] MAIN.SIO  2 in archive  0:01", fitted to
-// `columns` (0: no limit): the file name is cut first, then the bar goes,
-// then the name; what still does not fit the console cuts.
+// `columns` (0: no limit): the file name is cut first (to no less than
+// kShortestShownName, or left out), then the bar goes; what still does not
+// fit the console cuts.
 void Progress::ComposeLine(size_t columns, std::chrono::steady_clock::duration elapsed) {
   char text[64];
   std::snprintf(text, sizeof text, " %zu/%zu", done_, total_);
@@ -71,11 +72,12 @@ void Progress::ComposeLine(size_t columns, std::chrono::steady_clock::duration e
   bar_.assign(" [").append(filled, '#').append(kBarWidth - filled, '.').append("]");
   const std::string_view name = std::string_view(file_).substr(0, Cp932FittingLength(file_, kShownNameLength));
 
-  const size_t fixed = head_.size() + tail_.size() + (name.empty() ? 0 : 1);
-  const size_t shortest_name = std::min(name.size(), kShortestShownName);
-  const bool bar_shown = columns == 0 || fixed + bar_.size() + shortest_name <= columns;
-  const size_t others = fixed + (bar_shown ? bar_.size() : 0);
+  const size_t fixed = head_.size() + tail_.size();
+  const bool bar_shown = columns == 0 || fixed + bar_.size() <= columns;
+  // The room left for " NAME" beside the other parts.
+  const size_t others = fixed + (bar_shown ? bar_.size() : 0) + 1;
   const size_t room = columns == 0 ? name.size() : columns > others ? columns - others : 0;
+  const size_t shortest_name = std::min(name.size(), kShortestShownName);
 
   line_.assign(head_);
   if (bar_shown) line_.append(bar_);

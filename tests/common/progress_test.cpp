@@ -39,9 +39,9 @@ std::string LineAt(size_t columns, const std::string& file) {
 TEST(ProgressTest, LineFitsTheColumnsCuttingTheNameFirstThenDroppingTheBar) {
   const std::string file = "A_VERY_LONG_CHARACTER_PICTURE_NAME.MOE";  // 38 bytes, 32 shown
   const std::string shown = file.substr(0, 32);
-  const std::string head = "character pictures 1/1";
-  const std::string bar = " [" + std::string(20, '#') + "]";
-  const std::string tail = "  0 in archive  0:00";
+  const std::string head = "character pictures 1/1";  // 22
+  const std::string bar = " [" + std::string(20, '#') + "]";  // 23
+  const std::string tail = "  0 in archive  0:00";  // 20
   struct Case {
     size_t columns;
     std::string line;
@@ -49,12 +49,15 @@ TEST(ProgressTest, LineFitsTheColumnsCuttingTheNameFirstThenDroppingTheBar) {
   const std::vector<Case> cases = {
       {0, head + bar + " " + shown + tail},
       {200, head + bar + " " + shown + tail},
+      {98, head + bar + " " + shown + tail},
+      {97, head + bar + " " + shown.substr(0, 30) + "~" + tail},
       {79, head + bar + " " + shown.substr(0, 12) + "~" + tail},  // 80 columns
-      {78, head + bar + " " + shown.substr(0, 11) + "~" + tail},  // the shortest name shown with the bar
-      {77, head + " " + shown + tail},                            // then the bar goes
-      {70, head + " " + shown.substr(0, 26) + "~" + tail},
-      {55, head + " " + shown.substr(0, 11) + "~" + tail},
-      {54, head + tail},  // then the name
+      {74, head + bar + " " + shown.substr(0, 7) + "~" + tail},   // the shortest cut name
+      {73, head + bar + tail},                                    // then no name
+      {65, head + bar + tail},
+      {64, head + " " + shown.substr(0, 20) + "~" + tail},  // then no bar: the name again
+      {51, head + " " + shown.substr(0, 7) + "~" + tail},
+      {50, head + tail},
   };
   for (const Case& c : cases) {
     const std::string line = LineAt(c.columns, file);

@@ -48,6 +48,7 @@ std::string ProbableGameFolder(const std::string& path) {
     if (child == "." || child == "..") continue;
     const std::string inside = (folder == "/" ? "" : folder) + "/" + child;
     if (IsFolder(inside) && HoldsAGamePart(inside)) games.push_back(inside);
+    if (games.size() > 1) break;  // no one folder to name
   }
   return games.size() == 1 ? games[0] : std::string();
 }
@@ -63,8 +64,7 @@ bool Explain(FolderCheck check, const std::string& path, Console& console) {
     case FolderCheck::kNotAFolder:
       console.WriteNote("trh2avd: " + path + ": not a folder\n");
       return false;
-    case FolderCheck::kNotTheGame:
-    {
+    case FolderCheck::kNotTheGame: {
       const std::string meant = ProbableGameFolder(path);
       console.WriteNote("trh2avd: " + path + ": not the game's folder (it has none of MES, CHAR, CG and SHADOW)" +
                         (meant.empty() ? "" : "; the game's folder is probably " + meant) + "\n");

@@ -106,8 +106,14 @@ class Verifier {
     const uint64_t data_start = archive_.index.DataStart();
     std::vector<size_t> placed;
     in_file_.assign(archive_.EntryCount(), false);
+    size_t cut_off = 0;  // past the end of a file cut inside its directory
     for (size_t i = 0; i < archive_.EntryCount(); ++i) {
       const std::string fault = CheckEntryExtent(archive_.index, i, archive_.file.size());
+      const bool past_end = uint64_t{Record(i).DataOffset} + Record(i).PackedSize > archive_.file.size();
+      if (!fault.empty() && past_end && !archive_.directory_fault.empty()) {
+        ++cut_off;  // the truncation has been told; one line counts them below
+        continue;
+      }
       if (!fault.empty()) {
         Fault(fault);
         // Past the end, it cannot be placed; beyond the expansion bound it can.
@@ -122,6 +128,10 @@ class Verifier {
         continue;
       }
       placed.push_back(i);
+    }
+    if (cut_off > 0) {
+      Fault("the data of " + std::to_string(cut_off) + (cut_off == 1 ? " entry lies" : " entries lie") +
+            " past the end of the truncated file");
     }
     std::stable_sort(placed.begin(), placed.end(),
                      [&](size_t a, size_t b) { return Record(a).DataOffset < Record(b).DataOffset; });

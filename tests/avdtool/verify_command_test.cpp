@@ -69,7 +69,7 @@ TEST_F(VerifyCommandTest, DamagedCopiesNameEveryFault) {
         "fault: the file is 276 bytes; header, directory and data make 281"}},
       {"cut inside the directory", [](std::vector<uint8_t>& f) { f.resize(64 + 32 + 10); },
        {"fault: truncated: the directory needs 192 bytes, the file has 106",
-        "fault: entry 0 \"A.PDT\" (record at 0x40): data at 0x"}},
+        "fault: the data of 1 entry lies past the end of the truncated file"}},
       {"flipped byte in compressed data", [](std::vector<uint8_t>& f) { f[DataOffset(f, 1)] = 0x40; },
        {"fault: entry 1 \"B.DAT\" (record at 0x60): data at 0x", "does not decompress to its 300 bytes"}},
       {"two records swapped",
@@ -188,6 +188,7 @@ TEST_F(VerifyCommandTest, TruncatedArchiveIsToldOnce) {
     ++told;
   }
   EXPECT_EQ(told, 1u) << verdict.out;
+  EXPECT_EQ(verdict.out.find("runs past the end"), std::string::npos) << verdict.out;
 }
 
 }  // namespace

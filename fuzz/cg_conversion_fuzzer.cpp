@@ -11,9 +11,9 @@
 
 #include "common/bytes.h"
 #include "fuzz_checks.h"
-#include "image/cg_conversion.h"
 #include "image/moe_decoder.h"
 #include "image/pdt10_entry.h"
+#include "stages/cg_conversion.h"
 
 using namespace trh2avd;
 

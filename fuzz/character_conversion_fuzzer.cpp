@@ -15,10 +15,10 @@
 
 #include "common/bytes.h"
 #include "fuzz_checks.h"
-#include "image/character_conversion.h"
 #include "image/moe_decoder.h"
 #include "image/pdt10_entry.h"
 #include "image/shadow_decoder.h"
+#include "stages/character_conversion.h"
 
 using namespace trh2avd;
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "fuzz_checks.h"
 #include "common/bytes.h"
+#include "fuzz_checks.h"
 #include "image/shadow_decoder.h"
 
 using namespace trh2avd;

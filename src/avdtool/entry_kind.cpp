@@ -4,7 +4,7 @@
 
 #include "common/bytes.h"
 #include "image/pdt10_entry.h"
-#include "scenario/bytecode_emitter.h"
+#include "scenario/scenario_format.h"
 
 namespace trh2avd::avdtool {
 namespace {
@@ -26,7 +26,7 @@ bool IsScenarioName(std::string_view name) {
 }  // namespace
 
 EntryKind ClassifyEntry(std::string_view name, std::span<const uint8_t> data) {
-  if (IsScenarioName(name) && StartsWith(data, "TPC32")) return EntryKind::kScenario;
+  if (IsScenarioName(name) && StartsWith(data, kScenarioMagic)) return EntryKind::kScenario;
   if (StartsWith(data, kPdt10Signature)) return EntryKind::kPicture;
   return EntryKind::kData;
 }
@@ -60,6 +60,12 @@ std::string CheckScenarioHeader(std::span<const uint8_t> data) {
   if (data.size() < kScenarioHeaderSize) {
     return "scenario of " + std::to_string(data.size()) + " bytes is shorter than its " +
            std::to_string(kScenarioHeaderSize) + "-byte header";
+  }
+  for (const size_t offset : kScenarioFlagOffsets) {
+    if (data[offset] != kScenarioFlagValue) {
+      return "scenario header byte " + std::to_string(offset) + " is " + std::to_string(data[offset]) +
+             ", not " + std::to_string(kScenarioFlagValue);
+    }
   }
   const uint32_t length = GetU32LE(data, kScenarioLengthOffset);
   if (length != data.size() - kScenarioHeaderSize) {

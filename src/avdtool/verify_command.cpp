@@ -8,6 +8,7 @@
 #include "avdtool/entry_kind.h"
 #include "avdtool/loaded_archive.h"
 #include "common/bytes.h"
+#include "scenario/scenario_format.h"
 
 namespace trh2avd::avdtool {
 namespace {
@@ -168,7 +169,7 @@ class Verifier {
           if (!fault.empty()) Fault(Label(i) + ": " + fault);
           if (ScenarioExceedsPlayerBuffer(data_)) {
             Warning(Label(i) + ": scenario of " + std::to_string(data_.size()) +
-                    " bytes is larger than the player's 65536-byte scenario buffer");
+                    " bytes is larger than the player's " + std::to_string(kOutBufferLimit) + "-byte scenario buffer");
           }
           break;
         }

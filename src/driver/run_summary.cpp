@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "common/progress.h"
+#include "reporting/progress.h"
 
 namespace trh2avd {
 namespace {

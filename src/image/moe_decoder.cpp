@@ -100,9 +100,4 @@ DecodeStatus DecodeMoeData(std::span<const uint8_t> file, Picture& picture) {
   return DecodeStatus::kOk;
 }
 
-DecodeStatus MoeDecoder::DecodeMoePicture(const std::string& path, Picture& picture) {
-  if (!file_.Read(path)) return DecodeStatus::kCannotRead;
-  return DecodeMoeData(file_.Bytes(), picture);
-}
-
 }  // namespace trh2avd

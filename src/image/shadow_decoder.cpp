@@ -16,9 +16,4 @@ DecodeStatus DecodeShadowData(std::span<const uint8_t> file, Mask& mask) {
   return DecodeStatus::kOk;
 }
 
-DecodeStatus ShadowDecoder::DecodeShadowMask(const std::string& path, Mask& mask) {
-  if (!file_.Read(path)) return DecodeStatus::kCannotRead;
-  return DecodeShadowData(file_.Bytes(), mask);
-}
-
 }  // namespace trh2avd

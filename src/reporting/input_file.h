@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/problem_log.h"
 #include "platform/file_reader.h"
+#include "reporting/problem_log.h"
 
 namespace trh2avd {
 

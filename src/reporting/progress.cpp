@@ -1,4 +1,4 @@
-#include "common/progress.h"
+#include "reporting/progress.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "archive/archive_writer.h"
+#include "stages/archive_writer.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

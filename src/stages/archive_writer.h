@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "archive/archive_format.h"
-#include "archive/compression_pool.h"
 #include "archive/lzo_codec.h"
-#include "common/problem_log.h"
+#include "reporting/problem_log.h"
+#include "stages/compression_pool.h"
 
 namespace trh2avd {
 

@@ -1,7 +1,7 @@
-#include "image/cg_conversion.h"
+#include "stages/cg_conversion.h"
 
-#include "image/decode_report.h"
-#include "common/input_file.h"
+#include "stages/decode_report.h"
+#include "stages/each_file.h"
 
 namespace trh2avd {
 namespace {
@@ -21,22 +21,18 @@ CgConverter::CgConverter(ProblemLog& problems, ArchiveWriter& archive, Progress*
 
 void CgConverter::ConvertCgFolder(const std::string& game_folder, const std::string& sub_folder) {
   const std::string folder = sub_folder.empty() ? game_folder : game_folder + sub_folder + "/";
-  std::vector<std::string> names;
-  ListInputFiles(folder + "*.MOE", problems_, names);
-  if (progress_ != nullptr) progress_->BeginStage("CG pictures", names.size());
-  for (const std::string& name : names) {
-    if (archive_.Failed()) return;
-    const std::string path = folder + name;
-    ConvertOneFile(problems_, path, [&] { ConvertCgImage(path); });
-    if (progress_ != nullptr) progress_->FinishFile();
-  }
+  ConvertEachListedFile({problems_, archive_, progress_}, "CG pictures", folder, "*.MOE",
+                        [&](const std::string& path, size_t) {
+                          ConvertCgImage(path);
+                          return true;
+                        });
 }
 
 void CgConverter::ConvertCgImage(const std::string& path) {
-  const DecodeStatus status = decoder_.DecodeMoePicture(path, picture_);
-  if (progress_ != nullptr) progress_->StartFile(path, decoder_.File().Size());
+  const DecodeStatus status = file_.Read(path) ? DecodeMoeData(file_.Bytes(), picture_) : DecodeStatus::kCannotRead;
+  if (progress_ != nullptr) progress_->StartFile(path, file_.Size());
   if (status != DecodeStatus::kOk) {
-    ReportDecodeFailure(problems_, status, path, path, decoder_.File().ReadError());
+    ReportDecodeFailure(problems_, status, path, path, file_.ReadError());
     return;
   }
   const Pdt10Layout layout(picture_.Width, picture_.Height);

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_writer.h"
 #include "image/moe_decoder.h"
 #include "image/pdt10_entry.h"
-#include "common/problem_log.h"
-#include "common/progress.h"
+#include "reporting/problem_log.h"
+#include "reporting/progress.h"
+#include "stages/archive_writer.h"
+#include "stages/picture_file.h"
 
 namespace trh2avd {
 
@@ -26,7 +27,7 @@ class CgConverter {
   ProblemLog& problems_;
   ArchiveWriter& archive_;
   Progress* progress_;
-  MoeDecoder decoder_;
+  PictureFile file_;
   Picture picture_;
   std::vector<uint8_t> entry_;
 };

@@ -1,11 +1,11 @@
-#include "image/character_conversion.h"
+#include "stages/character_conversion.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "common/text.h"
-#include "image/decode_report.h"
-#include "common/input_file.h"
+#include "stages/decode_report.h"
+#include "stages/each_file.h"
 
 namespace trh2avd {
 namespace {
@@ -43,23 +43,19 @@ std::string ShadowFileName(std::string_view picture_name) {
 }
 
 void CharacterConverter::ConvertCharacterFolder(const std::string& game_folder) {
-  std::vector<std::string> names;
-  ListInputFiles(game_folder + "CHAR/*.MOE", problems_, names);
-  if (progress_ != nullptr) progress_->BeginStage("character pictures", names.size());
-  for (const std::string& name : names) {
-    if (archive_.Failed()) return;
-    const std::string path = game_folder + "CHAR/" + name;
-    ConvertOneFile(problems_, path,
-                   [&] { ConvertCharacterImage(path, game_folder + "SHADOW/" + ShadowFileName(name)); });
-    if (progress_ != nullptr) progress_->FinishFile();
-  }
+  ConvertEachListedFile({problems_, archive_, progress_}, "character pictures", game_folder + "CHAR/", "*.MOE",
+                        [&](const std::string& path, size_t) {
+                          ConvertCharacterImage(path, game_folder + "SHADOW/" + ShadowFileName(LastPathComponent(path)));
+                          return true;
+                        });
 }
 
 void CharacterConverter::ConvertCharacterImage(const std::string& picture_path, const std::string& shadow_path) {
-  const DecodeStatus status = picture_decoder_.DecodeMoePicture(picture_path, picture_);
-  if (progress_ != nullptr) progress_->StartFile(picture_path, picture_decoder_.File().Size());
+  const DecodeStatus status =
+      picture_file_.Read(picture_path) ? DecodeMoeData(picture_file_.Bytes(), picture_) : DecodeStatus::kCannotRead;
+  if (progress_ != nullptr) progress_->StartFile(picture_path, picture_file_.Size());
   if (status != DecodeStatus::kOk) {
-    ReportDecodeFailure(problems_, status, picture_path, picture_path, picture_decoder_.File().ReadError());
+    ReportDecodeFailure(problems_, status, picture_path, picture_path, picture_file_.ReadError());
     return;
   }
   // The pictures of a pair share one mask: it is read and decoded once for
@@ -69,8 +65,9 @@ void CharacterConverter::ConvertCharacterImage(const std::string& picture_path, 
     mask_.values.resize(size_t{mask_.Width} * mask_.Height);
   } else {
     mask_path_.clear();
-    shadow_status = shadow_decoder_.DecodeShadowMask(shadow_path, mask_);
-    if (progress_ != nullptr) progress_->CountBytesRead(shadow_decoder_.File().Size());
+    shadow_status =
+        shadow_file_.Read(shadow_path) ? DecodeShadowData(shadow_file_.Bytes(), mask_) : DecodeStatus::kCannotRead;
+    if (progress_ != nullptr) progress_->CountBytesRead(shadow_file_.Size());
     if (shadow_status == DecodeStatus::kOk) mask_path_ = shadow_path;
   }
   if (shadow_status == DecodeStatus::kCannotRead) {
@@ -78,11 +75,11 @@ void CharacterConverter::ConvertCharacterImage(const std::string& picture_path, 
     // the format beside the other messages.
     problems_.Report(ProblemKind::kShadowNotFound, picture_path, shadow_path.c_str());
     // The summary names the mask as it is, not as the console line does.
-    problems_.SetDetail("no shadow mask: cannot open " + shadow_path + " : " + std::strerror(shadow_decoder_.File().ReadError()));
+    problems_.SetDetail("no shadow mask: cannot open " + shadow_path + " : " + std::strerror(shadow_file_.ReadError()));
     return;
   }
   if (shadow_status != DecodeStatus::kOk) {
-    ReportDecodeFailure(problems_, shadow_status, shadow_path, picture_path, shadow_decoder_.File().ReadError());
+    ReportDecodeFailure(problems_, shadow_status, shadow_path, picture_path, shadow_file_.ReadError());
     return;
   }
   const size_t needed = size_t{picture_.Width} * picture_.Height;

@@ -9,12 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/archive_writer.h"
 #include "image/moe_decoder.h"
 #include "image/pdt10_entry.h"
 #include "image/shadow_decoder.h"
-#include "common/problem_log.h"
-#include "common/progress.h"
+#include "reporting/problem_log.h"
+#include "reporting/progress.h"
+#include "stages/archive_writer.h"
+#include "stages/picture_file.h"
 
 namespace trh2avd {
 
@@ -30,8 +31,8 @@ class CharacterConverter {
   ProblemLog& problems_;
   ArchiveWriter& archive_;
   Progress* progress_;
-  MoeDecoder picture_decoder_;
-  ShadowDecoder shadow_decoder_;
+  PictureFile picture_file_;
+  PictureFile shadow_file_;
   Picture picture_;
   Mask mask_;
   std::string mask_path_;  // the mask in mask_, as decoded; empty when none

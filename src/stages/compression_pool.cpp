@@ -1,4 +1,4 @@
-#include "archive/compression_pool.h"
+#include "stages/compression_pool.h"
 
 #include <algorithm>
 #include <stdexcept>

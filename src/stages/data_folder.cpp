@@ -1,12 +1,13 @@
-#include "driver/data_folder.h"
+#include "stages/data_folder.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "common/input_file.h"
 #include "common/text.h"
+#include "reporting/input_file.h"
+#include "stages/each_file.h"
 
 namespace trh2avd {
 namespace {
@@ -19,7 +20,6 @@ void AddFileToArchive(const std::string& path, std::vector<uint8_t>& buffer, Arc
   const bool read = ReadInputFile(path, buffer, problems, limit);
   if (progress != nullptr) progress->StartFile(path, read ? buffer.size() : 0);
   if (read) archive.AddArchiveEntry(LastPathComponent(path), buffer, path);
-  if (progress != nullptr) progress->FinishFile();
 }
 
 }  // namespace
@@ -27,15 +27,12 @@ void AddFileToArchive(const std::string& path, std::vector<uint8_t>& buffer, Arc
 void AddDirectoryToArchive(std::string_view pattern, ArchiveWriter& archive, ProblemLog& problems,
                            Progress* progress) {
   const std::string folder(pattern.substr(0, pattern.rfind('/') + 1));
-  std::vector<std::string> names;
-  ListInputFiles(pattern, problems, names);
-  if (progress != nullptr) progress->BeginStage("data files", names.size());
   std::vector<uint8_t> buffer;  // reused from file to file
-  for (const std::string& name : names) {
-    if (archive.Failed()) return;
-    const std::string path = folder + name;
-    ConvertOneFile(problems, path, [&] { AddFileToArchive(path, buffer, archive, problems, progress); });
-  }
+  ConvertEachListedFile({problems, archive, progress}, "data files", folder, pattern.substr(folder.size()),
+                        [&](const std::string& path, size_t) {
+                          AddFileToArchive(path, buffer, archive, problems, progress);
+                          return true;
+                        });
 }
 
 }  // namespace trh2avd

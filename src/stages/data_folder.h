@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "archive/archive_writer.h"
-#include "common/problem_log.h"
-#include "common/progress.h"
+#include "reporting/problem_log.h"
+#include "reporting/progress.h"
+#include "stages/archive_writer.h"
 
 namespace trh2avd {
 

@@ -1,4 +1,4 @@
-#include "image/decode_report.h"
+#include "stages/decode_report.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/problem_log.h"
 #include "image/decode_status.h"
+#include "reporting/problem_log.h"
 
 namespace trh2avd {
 

@@ -1,4 +1,4 @@
-#include "image/picture_file.h"
+#include "stages/picture_file.h"
 
 #include <cerrno>
 

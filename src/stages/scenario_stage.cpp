@@ -1,16 +1,17 @@
-#include "scenario/scenario_stage.h"
+#include "stages/scenario_stage.h"
 
 #include <cstdio>
 #include <utility>
 
 #include "common/cp932_text.h"
-#include "common/input_file.h"
 #include "common/text.h"
+#include "reporting/input_file.h"
+#include "stages/each_file.h"
 
 namespace trh2avd {
 
 ScenarioStage::ScenarioStage(ProblemLog& problems, ArchiveWriter& archive, Progress* progress)
-    : problems_(problems), archive_(archive), progress_(progress), translator_(problems) {}
+    : problems_(problems), archive_(archive), progress_(progress), script_problems_(problems), translator_(script_problems_) {}
 
 bool ScenarioStage::ConvertScenarios(const std::string& game_folder) {
   conversion_failed_ = false;
@@ -45,24 +46,22 @@ void ScenarioStage::ConvertScenarioFiles(const std::string& game_folder) {
     conversion_failed_ = true;
     return;
   }
-  if (progress_ != nullptr) progress_->BeginStage("scenarios", list.size());
-  char entry_name[16];
-  for (size_t number = 1; number <= list.size() && !archive_.Failed(); ++number) {
-    const std::string path = game_folder + "MES/" + list[number - 1];
-    ConvertOneFile(problems_, path, [&] {
-      const bool read = ReadInputFile(path, script_, problems_);
-      if (progress_ != nullptr) progress_->StartFile(path, read ? script_.size() : 0);
-      if (!read || script_.empty()) return;
-      if (translator_.TranslateScenario(script_, path).unknown_command) {
-        conversion_failed_ = true;
-        return;
-      }
-      std::snprintf(entry_name, sizeof entry_name, "SEEN%03zu.TXT", number);
-      archive_.AddArchiveEntry(entry_name, translator_.Output(), path);
-    });
-    if (conversion_failed_) return;
-    if (progress_ != nullptr) progress_->FinishFile();
-  }
+  char entry_name[32];  // "SEEN%03zu.TXT" with room for any size_t; numbers stop at kMaxScenarios
+  ConvertEachFile({problems_, archive_, progress_}, "scenarios", game_folder + "MES/", list,
+                  [&](const std::string& path, size_t index) {
+                    const bool read = ReadInputFile(path, script_, problems_);
+                    if (progress_ != nullptr) progress_->StartFile(path, read ? script_.size() : 0);
+                    if (!read || script_.empty()) return true;
+                    script_problems_.SetScript(path);
+                    if (translator_.TranslateScenario(script_).unknown_command) {
+                      conversion_failed_ = true;
+                      return false;
+                    }
+                    // Scenario numbers count from 1.
+                    std::snprintf(entry_name, sizeof entry_name, "SEEN%03zu.TXT", index + 1);
+                    archive_.AddArchiveEntry(entry_name, translator_.Output(), path);
+                    return true;
+                  });
 }
 
 }  // namespace trh2avd

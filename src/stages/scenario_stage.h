@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_writer.h"
-#include "common/problem_log.h"
-#include "common/progress.h"
+#include "reporting/problem_log.h"
+#include "reporting/progress.h"
 #include "scenario/scenario_translator.h"
+#include "stages/archive_writer.h"
+#include "stages/script_problem_report.h"
 
 namespace trh2avd {
 
@@ -36,6 +37,7 @@ class ScenarioStage {
   ProblemLog& problems_;
   ArchiveWriter& archive_;
   Progress* progress_;
+  ScriptProblemReport script_problems_;
   ScenarioTranslator translator_;
   bool conversion_failed_ = false;          // ConversionFailed
   std::vector<uint8_t> script_;

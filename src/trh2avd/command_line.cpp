@@ -1,4 +1,4 @@
-#include "driver/command_line.h"
+#include "trh2avd/command_line.h"
 
 #include <CLI/CLI.hpp>
 

@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "common/cp932_text.h"
-#include "driver/command_line.h"
 #include "driver/conversion_run.h"
 #include "driver/run_summary.h"
 #include "platform/executable_folder.h"
@@ -18,6 +17,7 @@
 #include "platform/key_wait.h"
 #include "platform/temp_file_guard.h"
 #include "platform/terminal_console.h"
+#include "trh2avd/command_line.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "common/problem_log.h"
+#include "reporting/problem_log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "image/cg_conversion.h"
+#include "stages/cg_conversion.h"
 
 #include <gtest/gtest.h>
 

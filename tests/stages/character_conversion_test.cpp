@@ -1,4 +1,4 @@
-#include "image/character_conversion.h"
+#include "stages/character_conversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Compression on worker threads: the pool itself, and the archive writer
 // with a pool, which must write the same archive as with one job.
 
-#include "archive/compression_pool.h"
+#include "stages/compression_pool.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 #include <random>
 #include <thread>
 
-#include "archive/archive_writer.h"
+#include "stages/archive_writer.h"
 #include "support/lzo1x_reference_decoder.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "driver/data_folder.h"
+#include "stages/data_folder.h"
 
 #include <gtest/gtest.h>
 

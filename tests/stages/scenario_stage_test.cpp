@@ -1,4 +1,4 @@
-#include "scenario/scenario_stage.h"
+#include "stages/scenario_stage.h"
 
 #include <gtest/gtest.h>
 

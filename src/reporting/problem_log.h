@@ -4,52 +4,19 @@
 // a record (what happened, to which file, whether that file is missing from
 // the archive) from which the end of the run tells its outcome.
 
+#include <concepts>
 #include <cstddef>
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/console.h"
+#include "reporting/printf_check.h"
+#include "reporting/problem_messages.h"
 
 namespace trh2avd {
-
-enum class ProblemKind {
-  // Scenario translation; the scenario is still stored.
-  kOutBufferOverflow,       // the scenario outgrew the player's 64 KiB
-  kJumpPointNotFound,       // a jump to a place that is no command
-  kGlobalJumpFileNotFound,  // a jump to a script that is not there
-  kBadCharacterNums,        // a character command with a slot count other than 1 or 2
-  kBadCharacterId,          // a character id the player has no pictures for
-  kBadSoundEffect,          // a sound effect index beyond the table
-  kTooManyChoices,          // a choice command with more than 255 choices
-  // Scenario translation that stops the run.
-  kUnknownCommand,  // a command byte without a translator
-  kTooManyScripts,  // more scripts than three digits can number
-  // Input files.
-  kCannotReadFile,     // a script or data file that opened but could not be read whole
-  kCannotReadPicture,  // a picture or mask that could not be read
-  kPictureTooShort,    // a picture or mask too short for its layout
-  kPictureTooLarge,    // a picture or mask with more pixels than allowed
-  kShadowNotFound,     // a character picture whose shadow mask cannot be opened
-  kShadowTooSmall,     // a shadow mask smaller than its picture; the rest is transparent
-  // The archive.
-  kArchiveFull,         // the directory holds no more entries
-  kEntryTooLarge,       // an entry larger than the archive's 32-bit sizes
-  kCompressionFailed,   // the compressor refused an entry
-  kCannotCreate,        // a file of the archive could not be created or renamed
-  kCannotWrite,         // a file of the archive could not be written
-  kCannotReadTemp,      // the collected data could not be read back
-  kArchiveTooLarge,     // the archive would pass its 4 GiB offsets
-  // Told on standard error: the console text stays as it always was.
-  kTempInUse,         // another conversion holds "tmp.dat"
-  kNameCollision,     // two entries of one name: the player finds only one, the other counts as left out
-  kCannotOpenFile,    // a file the listing gave that cannot be opened
-  kFileTooLarge,      // a file larger than an entry or the archive can still take
-  kCannotListFolder,  // a folder that exists but cannot be listed
-  kOutOfMemory,       // memory ran out while converting one file
-  kCount,
-};
 
 struct ProblemRecord {
   ProblemKind kind;
@@ -59,13 +26,35 @@ struct ProblemRecord {
   size_t count = 1;    // reports of the same kind for the same file in a row
 };
 
+// A ProblemKind whose message takes Details: made only from a constant
+// kind, and only when the message's format reads exactly those types.
+template <typename... Details>
+struct CheckedKind {
+  template <typename Kind>
+    requires std::same_as<Kind, ProblemKind>
+  consteval CheckedKind(Kind checked) : kind(checked) {
+    if (!printf_check::FormatTakes<Details...>(MessageOf(checked).format)) {
+      DetailsDoNotMatchTheMessage();  // not constant: the report does not compile
+    }
+  }
+  ProblemKind kind;
+
+ private:
+  static void DetailsDoNotMatchTheMessage() {}
+};
+
 class ProblemLog {
  public:
   explicit ProblemLog(Console& console) : console_(console) {}
 
   // Prints the kind's message, formatted with the details that follow as
-  // printf would with MessageFormat(kind), and records it against `file`.
-  void Report(ProblemKind kind, std::string_view file, ...);
+  // printf would with its row's format, and records it against `file`. The
+  // kind must be a constant: its format is checked against the details'
+  // types when the call is compiled.
+  template <typename... Details>
+  void Report(std::type_identity_t<CheckedKind<Details...>> kind, std::string_view file, Details... details) {
+    ReportFormatted(kind.kind, file, details...);
+  }
 
   // Adds to the summary's text of the last problem (a reason the console
   // message has never shown), or replaces it.
@@ -78,14 +67,9 @@ class ProblemLog {
   bool Any() const { return !records_.empty(); }
   Console& Output() { return console_; }
 
-  // The printf format of a kind's console message.
-  static const char* MessageFormat(ProblemKind kind);
-  // Whether a problem of this kind keeps its file out of the archive.
-  static bool LeavesFileOut(ProblemKind kind);
-  // Whether its message is a note (standard error) rather than console text.
-  static bool IsNote(ProblemKind kind);
-
  private:
+  void ReportFormatted(ProblemKind kind, std::string_view file, ...);
+
   Console& console_;
   std::vector<ProblemRecord> records_;
   std::string text_;

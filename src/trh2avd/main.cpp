@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "common/cp932_text.h"
+#include "common/program_name.h"
 #include "driver/conversion_run.h"
 #include "driver/run_summary.h"
 #include "platform/executable_folder.h"
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
     if (!line.quiet && outcome != RunOutcome::kCancelled) WriteSummary(console, run, outcome, run.ChosenGameFolder());
   } catch (const std::exception& error) {
     // Memory ran out (or worse): say so, and end as a failed run does.
-    console.WriteNote(std::string("trh2avd: ") + error.what() + "\n");
+    console.WriteNote(std::string(kProgramPrefix) + error.what() + "\n");
     console.Write(kArchiveFailedLine);
   }
   WaitForKey(console, prompt);

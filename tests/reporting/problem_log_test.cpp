@@ -31,12 +31,12 @@ TEST(ProblemLogTest, OnlyProblemsThatCostAFileItsEntryLeaveItOut) {
   for (ProblemKind kind : {ProblemKind::kCannotReadFile, ProblemKind::kCannotReadPicture, ProblemKind::kPictureTooShort,
                            ProblemKind::kPictureTooLarge, ProblemKind::kShadowNotFound, ProblemKind::kArchiveFull,
                            ProblemKind::kEntryTooLarge, ProblemKind::kCompressionFailed}) {
-    EXPECT_TRUE(ProblemLog::LeavesFileOut(kind)) << static_cast<int>(kind);
+    EXPECT_TRUE(MessageOf(kind).left_out) << static_cast<int>(kind);
   }
   for (ProblemKind kind : {ProblemKind::kOutBufferOverflow, ProblemKind::kJumpPointNotFound,
                            ProblemKind::kGlobalJumpFileNotFound, ProblemKind::kShadowTooSmall,
                            ProblemKind::kBadSoundEffect}) {
-    EXPECT_FALSE(ProblemLog::LeavesFileOut(kind)) << static_cast<int>(kind);
+    EXPECT_FALSE(MessageOf(kind).left_out) << static_cast<int>(kind);
   }
 }
 

@@ -13,14 +13,13 @@
 namespace trh2avd {
 namespace printf_check {
 
-enum Reads : unsigned {
-  kInt = 1,          // %d %i %c
-  kUnsigned = 2,     // %u %x %X
-  kSize = 4,         // %zu %zx %zd
-  kLongLong = 8,     // %lld
-  kULongLong = 16,   // %llu %llx
-  kString = 32,      // %s
-};
+// What a conversion reads, one bit each.
+inline constexpr unsigned kInt = 1;         // %d %i %c
+inline constexpr unsigned kUnsigned = 2;    // %u %x %X
+inline constexpr unsigned kSize = 4;        // %zu %zx %zd
+inline constexpr unsigned kLongLong = 8;    // %lld
+inline constexpr unsigned kULongLong = 16;  // %llu %llx
+inline constexpr unsigned kString = 32;     // %s
 
 // The conversions an argument of type T may be read by.
 template <typename T>
@@ -74,11 +73,11 @@ constexpr unsigned NextConversion(const char* format, size_t& at) {
       if (conversion == 's') return kString;
       return 0;
     case kShort:
-      return is_signed ? kInt : is_unsigned ? kUnsigned : 0;
+      return is_signed ? kInt : is_unsigned ? kUnsigned : 0u;
     case kSizeT:
-      return is_signed || is_unsigned ? kSize : 0;
+      return is_signed || is_unsigned ? kSize : 0u;
     case kLong2:
-      return is_signed ? kLongLong : is_unsigned ? kULongLong : 0;
+      return is_signed ? kLongLong : is_unsigned ? kULongLong : 0u;
   }
   return 0;
 }

@@ -1,54 +1,18 @@
 #include "stages/archive_writer.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 #include <numeric>
 
 #include "common/bytes.h"
-#include "platform/file_reader.h"
+#include "platform/owned_file.h"
 #include "platform/temp_file_guard.h"
 
 namespace trh2avd {
 namespace {
 
 constexpr size_t kCopyChunk = 0x100000;
-
-bool WriteAll(int fd, const uint8_t* data, size_t length) {
-  while (length > 0) {
-    const ssize_t done = write(fd, data, length);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) {
-      if (done == 0) errno = ENOSPC;
-      return false;
-    }
-    data += done;
-    length -= static_cast<size_t>(done);
-  }
-  return true;
-}
-
-bool ReadAll(int fd, uint8_t* data, size_t length) {
-  while (length > 0) {
-    const ssize_t done = read(fd, data, length);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) {
-      if (done == 0) errno = EIO;  // shorter than written
-      return false;
-    }
-    data += done;
-    length -= static_cast<size_t>(done);
-  }
-  return true;
-}
 
 // Room for one more element, growing as push_back would (reserving size + 1
 // each time would copy the whole vector for every entry).
@@ -69,7 +33,7 @@ ArchiveWriter::~ArchiveWriter() {
   pool_.reset();  // entries still pending are dropped; the workers end first
   // A run that ends without its archive leaves nothing behind, unless a
   // script could not be translated (its scenarios stay for a look).
-  if (TempDataFile >= 0 && !keep_temp_data_) {
+  if (TempDataFile.IsOpen() && !keep_temp_data_) {
     RemoveTempData();
   } else if (!TempDataPath.empty()) {
     ReleaseTempFile(TempDataPath);
@@ -81,15 +45,12 @@ ArchiveWriter::~ArchiveWriter() {
 // meanwhile either waits for the lock on this file and then sees it gone
 // (and makes its own), or finds no file at all; never a nameless one.
 void ArchiveWriter::RemoveTempData() {
-  unlink(TempDataPath.c_str());
+  RemoveFile(TempDataPath);
   ReleaseTempFile(TempDataPath);
   CloseTempData();
 }
 
-void ArchiveWriter::CloseTempData() {
-  if (TempDataFile >= 0) close(TempDataFile);
-  TempDataFile = -1;
-}
+void ArchiveWriter::CloseTempData() { TempDataFile.Close(); }
 
 bool ArchiveWriter::BeginArchive(const std::string& folder) {
   pool_.reset();  // entries of an earlier archive are dropped
@@ -106,8 +67,8 @@ bool ArchiveWriter::BeginArchive(const std::string& folder) {
   // registered for removal, a signal must wait: it would leave it behind.
   const SignalHold hold;
   if (!OpenLockedTempData()) return false;
-  if (ftruncate(TempDataFile, 0) != 0) {
-    problems_.Report(ProblemKind::kCannotWrite, TempDataPath, TempDataPath.c_str(), LastErrorText().c_str());
+  if (!TempDataFile.Truncate()) {
+    problems_.Report(ProblemKind::kCannotWrite, TempDataPath, TempDataPath.c_str(), TempDataFile.ErrorText().c_str());
     CloseTempData();
     return false;
   }
@@ -117,37 +78,24 @@ bool ArchiveWriter::BeginArchive(const std::string& folder) {
 }
 
 bool ArchiveWriter::OpenLockedTempData() {
-  // A conversion that ends removes the file it locked; one that got the
-  // lock of a file just removed tries again with the file now named so.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    TempDataFile = open(TempDataPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (TempDataFile < 0) {
-      problems_.Report(ProblemKind::kCannotCreate, TempDataPath, TempDataPath.c_str(), LastErrorText().c_str());
-      return false;
-    }
-    struct stat opened;
-    if (fstat(TempDataFile, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-      problems_.Report(ProblemKind::kCannotCreate, TempDataPath, TempDataPath.c_str(), "not a regular file");
-      CloseTempData();
-      return false;
-    }
-    if (flock(TempDataFile, LOCK_EX | LOCK_NB) != 0) {
-      problems_.Report(ProblemKind::kTempInUse, TempDataPath, TempDataPath.c_str());
-      CloseTempData();
-      return false;
-    }
-    struct stat named;
-    if (lstat(TempDataPath.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+  switch (OpenLocked(TempDataPath, TempDataFile)) {
+    case LockedOpen::kOpened:
       return true;
-    }
-    CloseTempData();
+    case LockedOpen::kCannotOpen:
+      problems_.Report(ProblemKind::kCannotCreate, TempDataPath, TempDataPath.c_str(), TempDataFile.ErrorText().c_str());
+      return false;
+    case LockedOpen::kNotRegular:
+      problems_.Report(ProblemKind::kCannotCreate, TempDataPath, TempDataPath.c_str(), "not a regular file");
+      return false;
+    case LockedOpen::kInUse:
+      problems_.Report(ProblemKind::kTempInUse, TempDataPath, TempDataPath.c_str());
+      return false;
   }
-  problems_.Report(ProblemKind::kTempInUse, TempDataPath, TempDataPath.c_str());
   return false;
 }
 
 void ArchiveWriter::FailCollecting() {
-  problems_.Report(ProblemKind::kCannotWrite, TempDataPath, TempDataPath.c_str(), LastErrorText().c_str());
+  problems_.Report(ProblemKind::kCannotWrite, TempDataPath, TempDataPath.c_str(), TempDataFile.ErrorText().c_str());
   failed_ = true;
   RemoveTempData();
 }
@@ -208,7 +156,7 @@ ArchiveWriter::Appended ArchiveWriter::AppendEntry(std::string_view name, std::s
   std::string source_name(source);
   ReserveOneMore(ArchiveDirectory);
   ReserveOneMore(sources_);
-  if (!WriteAll(TempDataFile, packed.data(), packed.size())) {
+  if (!TempDataFile.WriteAll(packed)) {
     FailCollecting();
     return Appended::kFailed;
   }
@@ -264,7 +212,7 @@ void ArchiveWriter::ReportNameCollisions(const std::vector<size_t>& order) {
 }
 
 bool ArchiveWriter::FinishArchive(const std::string& archive_path) {
-  if (failed_ || TempDataFile < 0 || !WritePendingEntries()) return false;
+  if (failed_ || !TempDataFile.IsOpen() || !WritePendingEntries()) return false;
   pool_.reset();  // every entry is written: the workers are done
 
   // A stable sort keeps entries of equal names in their order of addition.
@@ -288,95 +236,59 @@ bool ArchiveWriter::FinishArchive(const std::string& archive_path) {
 
   // Written under a temporary name and renamed only when complete, so a
   // failed run never leaves a partial archive or replaces a good one.
-  const std::string partial_path = archive_path + std::string(kPartialSuffix);
-  if (!WriteArchiveFile(partial_path)) return false;
-  // The rename replaces a regular file or nothing: never a link (whose
-  // target would be lost to the user) or a folder.
-  struct stat info;
-  if (lstat(archive_path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    problems_.Report(ProblemKind::kCannotCreate, archive_path, archive_path.c_str(), "not a regular file");
-    unlink(partial_path.c_str());
-    ReleaseTempFile(partial_path);
-    return false;
+  PartFile partial(archive_path + std::string(kPartialSuffix));
+  if (!WriteArchiveFile(partial)) return false;
+  switch (partial.Commit(archive_path)) {
+    case PartFile::Committed::kCommitted:
+      break;
+    case PartFile::Committed::kNotFlushed:
+      problems_.Report(ProblemKind::kCannotWrite, partial.Path(), partial.Path().c_str(), partial.ErrorText().c_str());
+      return false;
+    case PartFile::Committed::kTargetNotRegular:
+      problems_.Report(ProblemKind::kCannotCreate, archive_path, archive_path.c_str(), "not a regular file");
+      return false;
+    case PartFile::Committed::kNotRenamed:
+      problems_.Report(ProblemKind::kCannotCreate, archive_path, archive_path.c_str(), partial.ErrorText().c_str());
+      return false;
   }
-  if (std::rename(partial_path.c_str(), archive_path.c_str()) != 0) {
-    problems_.Report(ProblemKind::kCannotCreate, archive_path, archive_path.c_str(), LastErrorText().c_str());
-    unlink(partial_path.c_str());
-    ReleaseTempFile(partial_path);
-    return false;
-  }
-  ReleaseTempFile(partial_path);
+  archive_size_ = kArchiveHeaderSize + kArchiveDirEntrySize * uint64_t{ArchiveDirectory.size()} + temp_data_length_;
   RemoveTempData();
   return true;
 }
 
-int ArchiveWriter::CreatePartialFile(const std::string& partial_path) {
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  int fd = open(partial_path.c_str(), kFlags, 0644);
-  struct stat info;
-  // One left by a run that was killed: ours to replace, since we hold the
-  // lock, but only when it is a plain file.
-  if (fd < 0 && errno == EEXIST && lstat(partial_path.c_str(), &info) == 0) {
-    if (S_ISREG(info.st_mode) && unlink(partial_path.c_str()) == 0) return open(partial_path.c_str(), kFlags, 0644);
-    errno = S_ISDIR(info.st_mode) ? EISDIR : EEXIST;  // the reason the user can act on
-  }
-  return fd;
-}
-
-bool ArchiveWriter::WriteArchiveFile(const std::string& partial_path) {
-  int archive = -1;
-  {
-    const SignalHold hold;  // created and registered as one step
-    archive = CreatePartialFile(partial_path);
-    if (archive >= 0) RegisterTempFile(partial_path);
-  }
-  if (archive < 0) {
-    problems_.Report(ProblemKind::kCannotCreate, partial_path, partial_path.c_str(), LastErrorText().c_str());
+bool ArchiveWriter::WriteArchiveFile(PartFile& partial) {
+  if (!partial.IsOpen()) {
+    problems_.Report(ProblemKind::kCannotCreate, partial.Path(), partial.Path().c_str(), partial.ErrorText().c_str());
     return false;
   }
-  bool ok = WriteAll(archive, HeaderBuffer.data(), HeaderBuffer.size());
+  bool written = partial.Write(HeaderBuffer);
   std::array<uint8_t, kArchiveDirEntrySize> record;
   for (const ArchiveDirEntry& entry : ArchiveDirectory) {
-    if (!ok) break;
+    if (!written) break;
     WriteDirEntry(entry, record);
-    ok = WriteAll(archive, record.data(), record.size());
+    written = partial.Write(record);
   }
-
-  if (ok) {
-    if (lseek(TempDataFile, 0, SEEK_SET) != 0) {
-      problems_.Report(ProblemKind::kCannotReadTemp, TempDataPath, TempDataPath.c_str(), LastErrorText().c_str());
-      close(archive);
-      unlink(partial_path.c_str());
-      ReleaseTempFile(partial_path);
+  if (written) {
+    if (!TempDataFile.SeekToStart()) {
+      problems_.Report(ProblemKind::kCannotReadTemp, TempDataPath, TempDataPath.c_str(), TempDataFile.ErrorText().c_str());
       return false;
     }
     if (PackBuffer.size() < kCopyChunk) PackBuffer.resize(kCopyChunk);
     uint64_t left = temp_data_length_;
-    while (ok && left > 0) {
+    while (written && left > 0) {
       const size_t chunk = static_cast<size_t>(std::min<uint64_t>(left, kCopyChunk));
-      if (!ReadAll(TempDataFile, PackBuffer.data(), chunk)) {
-        problems_.Report(ProblemKind::kCannotReadTemp, TempDataPath, TempDataPath.c_str(), LastErrorText().c_str());
-        close(archive);
-        unlink(partial_path.c_str());
-        ReleaseTempFile(partial_path);
+      if (!TempDataFile.ReadAll(std::span(PackBuffer).first(chunk))) {
+        problems_.Report(ProblemKind::kCannotReadTemp, TempDataPath, TempDataPath.c_str(), TempDataFile.ErrorText().c_str());
         return false;
       }
-      ok = WriteAll(archive, PackBuffer.data(), chunk);
+      written = partial.Write(std::span(PackBuffer).first(chunk));
       left -= chunk;
     }
   }
-
-  ok = ok && fsync(archive) == 0;
-  const int saved = errno;
-  ok = (close(archive) == 0) && ok;
-  if (!ok) {
-    errno = saved != 0 ? saved : errno;
-    problems_.Report(ProblemKind::kCannotWrite, partial_path, partial_path.c_str(), LastErrorText().c_str());
-    unlink(partial_path.c_str());
-    ReleaseTempFile(partial_path);
+  if (!written) {
+    problems_.Report(ProblemKind::kCannotWrite, partial.Path(), partial.Path().c_str(), partial.ErrorText().c_str());
     return false;
   }
-  archive_size_ = kArchiveHeaderSize + kArchiveDirEntrySize * uint64_t{ArchiveDirectory.size()} + temp_data_length_;
   return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include "archive/archive_format.h"
 #include "archive/lzo_codec.h"
+#include "platform/owned_file.h"
 #include "reporting/problem_log.h"
 #include "stages/compression_pool.h"
 
@@ -78,8 +79,9 @@ class ArchiveWriter {
   uint64_t ArchiveSize() const { return archive_size_; }
 
  private:
-  bool WriteArchiveFile(const std::string& partial_path);
-  int CreatePartialFile(const std::string& partial_path);
+  // Header, directory and the collected data; false when any of it could
+  // not be written (reported).
+  bool WriteArchiveFile(PartFile& partial);
   void FailCollecting();
   // Appends one compressed entry to "tmp.dat" and records it: kAppended;
   // kRefused when the archive cannot take it (reported; the run goes on);
@@ -104,7 +106,7 @@ class ArchiveWriter {
   ArchiveHeader HeaderBuffer;
   Lzo1x999Compressor compressor_;
   std::string TempDataPath;
-  int TempDataFile = -1;  // a descriptor, so every write's failure is seen at once
+  FileHandle TempDataFile;  // a descriptor, so every write's failure is seen at once
   uint64_t temp_data_length_ = 0;
   bool failed_ = false;
   bool keep_temp_data_ = false;

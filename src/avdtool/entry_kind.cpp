@@ -38,7 +38,7 @@ std::string ReadPictureInfo(std::span<const uint8_t> data, PictureInfo& info) {
            std::to_string(kPdt10HeaderSize) + "-byte header";
   }
   info.layout = Pdt10Layout(GetU32LE(data, kPdt10WidthOffset), GetU32LE(data, kPdt10HeightOffset));
-  const uint32_t opacity_field = GetU32LE(data, kPdt10AlphaOffsetField);
+  const uint32_t opacity_field = GetU32LE(data, kPdt10OpacityOffsetField);
   const std::string size_text = std::to_string(info.layout.FullWidth) + "x" + std::to_string(info.layout.FullHeight);
   if (opacity_field != 0 && opacity_field != 2 * info.layout.count) {
     info.expected_size = info.layout.EntryLength(false);

@@ -87,10 +87,10 @@ void DecodeCoded(std::span<const uint8_t> file, Picture& picture) {
 }  // namespace
 
 DecodeStatus DecodeMoeData(std::span<const uint8_t> file, Picture& picture) {
-  if (file.size() < 4) return DecodeStatus::kUndecodable;
+  if (file.size() < 4) return DecodeStatus::kTooShort;
   const bool coded = std::equal(kMagic.begin(), kMagic.end(), file.begin());
   if (coded) {
-    if (file.size() < kMoeHeaderSize) return DecodeStatus::kUndecodable;
+    if (file.size() < kMoeHeaderSize) return DecodeStatus::kTooShort;
     if (!PrepareCanvas(GetU16LE(file, 4), GetU16LE(file, 6), picture)) return DecodeStatus::kTooLarge;
     DecodeCoded(file, picture);
   } else {

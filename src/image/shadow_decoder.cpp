@@ -6,7 +6,7 @@
 namespace trh2avd {
 
 DecodeStatus DecodeShadowData(std::span<const uint8_t> file, Mask& mask) {
-  if (file.size() < 4) return DecodeStatus::kUndecodable;
+  if (file.size() < 4) return DecodeStatus::kTooShort;
   const uint32_t width = GetU16LE(file, 0), height = GetU16LE(file, 2);
   if (uint64_t{width} * height > kMaxPicturePixels) return DecodeStatus::kTooLarge;
   mask.Width = width;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <span>
 
+#include "scenario/scenario_format.h"
 #include "scenario/shared_sequences.h"
 
 namespace trh2avd {
@@ -107,7 +108,10 @@ void TranslateShowCharacters(ScenarioTranslator& t) {
       t.Problems().BadCharacterId(id, pictures.K, pictures.P, pictures.G);
     }
     for (const std::string* name : {&pictures.F, &pictures.B}) {
-      if (name->empty()) continue;
+      // The count is one byte: pictures past it would make the player read
+      // the rest of the command wrongly. Only a slot count already reported
+      // as bad gets this far.
+      if (name->empty() || count == kMaxCharacterPictures) continue;
       EmitPictureEntry(out, *name, x);
       ++count;
     }

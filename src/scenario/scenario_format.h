@@ -18,8 +18,10 @@ inline constexpr size_t kScenarioLengthOffset = 95;  // u32 LE: size less the he
 // The player's scenario buffer; a scenario that grows beyond it is reported
 // (and still stored whole).
 inline constexpr size_t kOutBufferLimit = 65536;
-// A choice command's count is one byte.
+// A choice command's count is one byte, and so is the count of the
+// pictures a character command shows.
 inline constexpr size_t kMaxChoices = 255;
+inline constexpr int kMaxCharacterPictures = 255;
 
 // The header with its length field still 0.
 constexpr std::array<uint8_t, kScenarioHeaderSize> ScenarioHeaderTemplate() {

@@ -37,18 +37,18 @@ void CgConverter::ConvertCgImage(const std::string& path) {
   }
   const Pdt10Layout layout(picture_.Width, picture_.Height);
   PrepareEntryBuffer(layout, entry_);
-  const bool has_alpha = ReduceCgPicture(picture_, layout, entry_);
+  const bool has_opacity = ReduceCgPicture(picture_, layout, entry_);
   const std::string name = PictureEntryName(path);
   if (name == kMapEntryName) ApplyMapTileStep(layout, entry_);
-  WritePdt10Header(layout, has_alpha, entry_);
-  archive_.AddArchiveEntry(name, std::span(entry_).first(layout.EntryLength(has_alpha)), path);
+  WritePdt10Header(layout, has_opacity, entry_);
+  archive_.AddArchiveEntry(name, std::span(entry_).first(layout.EntryLength(has_opacity)), path);
 }
 
 bool ReduceCgPicture(const Picture& picture, const Pdt10Layout& layout, std::vector<uint8_t>& entry) {
   const size_t row_bytes = size_t{picture.Width} * 3;
-  bool has_alpha = false;
+  bool has_opacity = false;
   size_t colour_at = layout.ColourPlaneOffset();
-  size_t alpha_at = layout.AlphaPlaneOffset();
+  size_t opacity_at = layout.OpacityPlaneOffset();
   for (size_t y = 0; y < layout.half_height; ++y) {
     const uint8_t* top = picture.pixels.data() + 2 * y * row_bytes;
     const uint8_t* bottom = top + row_bytes;
@@ -58,7 +58,7 @@ bool ReduceCgPicture(const Picture& picture, const Pdt10Layout& layout, std::vec
         if (IsKeyColour(pixel)) {
           // Transparent: contributes nothing to the colour.
           opacity -= 64;
-          has_alpha = true;
+          has_opacity = true;
           continue;
         }
         blue += pixel[0];
@@ -66,12 +66,12 @@ bool ReduceCgPicture(const Picture& picture, const Pdt10Layout& layout, std::vec
         red += pixel[2];
       }
       PutColour(entry, colour_at, static_cast<uint16_t>((red >> 5) << 11 | (green >> 4) << 5 | blue >> 5));
-      entry[alpha_at] = static_cast<uint8_t>(opacity == 0 ? 0 : opacity - 1);
+      entry[opacity_at] = static_cast<uint8_t>(opacity == 0 ? 0 : opacity - 1);
       colour_at += 2;
-      alpha_at += 1;
+      opacity_at += 1;
     }
   }
-  return has_alpha;
+  return has_opacity;
 }
 
 bool ApplyMapTileStep(const Pdt10Layout& layout, std::vector<uint8_t>& entry) {
@@ -85,8 +85,8 @@ bool ApplyMapTileStep(const Pdt10Layout& layout, std::vector<uint8_t>& entry) {
       const uint16_t dark = static_cast<uint16_t>(Darken(colour >> 11) << 11 | Darken((colour >> 5) & 0x3F) << 5 |
                                                   Darken(colour & 0x1F));
       PutColour(entry, layout.ColourPlaneOffset() + 2 * to, dark);
-      const uint8_t alpha = entry[layout.AlphaPlaneOffset() + from];
-      if (alpha != 0) entry[layout.AlphaPlaneOffset() + to] = Darken(alpha);
+      const uint8_t opacity = entry[layout.OpacityPlaneOffset() + from];
+      if (opacity != 0) entry[layout.OpacityPlaneOffset() + to] = Darken(opacity);
     }
   }
   return true;

@@ -100,7 +100,7 @@ void ReduceCharacterPicture(const Picture& picture, const std::vector<uint8_t>& 
                             std::vector<uint8_t>& entry) {
   const size_t width = picture.Width;
   size_t colour_at = layout.ColourPlaneOffset();
-  size_t alpha_at = layout.AlphaPlaneOffset();
+  size_t opacity_at = layout.OpacityPlaneOffset();
   for (size_t y = 0; y < layout.half_height; ++y) {
     const uint8_t* top = picture.pixels.data() + 2 * y * width * 3;
     const uint8_t* bottom = top + width * 3;
@@ -120,9 +120,9 @@ void ReduceCharacterPicture(const Picture& picture, const std::vector<uint8_t>& 
       }
       blue /= 4, green /= 4, red /= 4;
       PutColour(entry, colour_at, static_cast<uint16_t>((red >> 3) << 11 | (green >> 2) << 5 | blue >> 3));
-      entry[alpha_at] = static_cast<uint8_t>(weight / 4);
+      entry[opacity_at] = static_cast<uint8_t>(weight / 4);
       colour_at += 2;
-      alpha_at += 1;
+      opacity_at += 1;
     }
   }
 }

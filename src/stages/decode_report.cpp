@@ -13,7 +13,7 @@ void ReportDecodeFailure(ProblemLog& problems, DecodeStatus status, const std::s
       problems.Report(ProblemKind::kCannotReadPicture, picture_path, path.c_str());
       problems.AddDetail(std::string(" : ") + std::strerror(read_error));
       return;
-    case DecodeStatus::kUndecodable:
+    case DecodeStatus::kTooShort:
       problems.Report(ProblemKind::kPictureTooShort, picture_path, path.c_str());
       return;
     case DecodeStatus::kTooLarge:

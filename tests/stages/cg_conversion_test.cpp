@@ -26,7 +26,7 @@ void SetPixel(Picture& picture, size_t x, size_t y, Colour colour) {
 }
 
 struct Reduced {
-  bool has_alpha;
+  bool has_opacity;
   std::vector<uint8_t> entry;
 };
 
@@ -34,7 +34,7 @@ Reduced Reduce(const Picture& picture) {
   const Pdt10Layout layout(picture.Width, picture.Height);
   Reduced r;
   PrepareEntryBuffer(layout, r.entry);
-  r.has_alpha = ReduceCgPicture(picture, layout, r.entry);
+  r.has_opacity = ReduceCgPicture(picture, layout, r.entry);
   return r;
 }
 
@@ -45,8 +45,8 @@ TEST(CgReductionTest, KeyColourBlocks) {
     const char* what;
     std::vector<Colour> block;  // top-left, top-right, bottom-left, bottom-right
     uint16_t colour;
-    uint8_t alpha;
-    bool has_alpha;
+    uint8_t opacity;
+    bool has_opacity;
   };
   for (const Case& c : std::initializer_list<Case>{
            {"white", {kWhite, kWhite, kWhite, kWhite}, 0xFFFF, 255, false},
@@ -61,8 +61,8 @@ TEST(CgReductionTest, KeyColourBlocks) {
     for (const Colour& p : c.block) picture.pixels.insert(picture.pixels.end(), p.begin(), p.end());
     const Reduced r = Reduce(picture);
     EXPECT_EQ(ColourAt(r.entry, 0), c.colour) << c.what;
-    EXPECT_EQ(r.entry[34], c.alpha) << c.what;
-    EXPECT_EQ(r.has_alpha, c.has_alpha) << c.what;
+    EXPECT_EQ(r.entry[34], c.opacity) << c.what;
+    EXPECT_EQ(r.has_opacity, c.has_opacity) << c.what;
   }
 }
 
@@ -70,10 +70,10 @@ TEST(CgReductionTest, OddSizeLosesItsLastColumnAndRow) {
   Picture picture = Uniform(5, 3, kWhite);
   SetPixel(picture, 4, 0, kKey);  // dropped column
   SetPixel(picture, 0, 2, kKey);  // dropped row
-  EXPECT_FALSE(Reduce(picture).has_alpha);
+  EXPECT_FALSE(Reduce(picture).has_opacity);
   SetPixel(picture, 3, 1, kKey);
   const Reduced r = Reduce(picture);
-  EXPECT_TRUE(r.has_alpha);
+  EXPECT_TRUE(r.has_opacity);
   EXPECT_EQ(r.entry[32 + 4 + 0], 255);
   EXPECT_EQ(r.entry[32 + 4 + 1], 191);
 }
@@ -82,24 +82,24 @@ TEST(CgReductionTest, MapTileStepDarkensTheTileIntoTheRowsBelow) {
   const Pdt10Layout layout(24, 132);
   std::vector<uint8_t> entry;
   PrepareEntryBuffer(layout, entry);
-  const uint8_t alphas[] = {255, 191, 127, 63, 0};
+  const uint8_t opacities[] = {255, 191, 127, 63, 0};
   for (size_t i = 0; i < layout.count; ++i) {
     PutU16LE(entry, 32 + 2 * i, 0xFFFF);
-    entry[layout.AlphaPlaneOffset() + i] = alphas[i % 5];
+    entry[layout.OpacityPlaneOffset() + i] = opacities[i % 5];
   }
-  entry[layout.AlphaPlaneOffset() + 54 * 12] = 77;  // below an opacity of 0: kept
+  entry[layout.OpacityPlaneOffset() + 54 * 12] = 77;  // below an opacity of 0: kept
   ASSERT_TRUE(ApplyMapTileStep(layout, entry));
   for (size_t row = 0; row < 66; ++row) {
     for (size_t column = 0; column < 12; ++column) {
       const size_t i = row * 12 + column;
       const bool copy = row >= 54;
       EXPECT_EQ(ColourAt(entry, i), copy ? 0xBDF7 : 0xFFFF) << row << "," << column;
-      const uint8_t source = alphas[(i - (copy ? 144 : 0)) % 5];
+      const uint8_t source = opacities[(i - (copy ? 144 : 0)) % 5];
       const uint8_t darkened[] = {192, 143, 95, 47};
-      uint8_t expected = alphas[i % 5];
+      uint8_t expected = opacities[i % 5];
       if (copy && source != 0) expected = darkened[(i - 144) % 5];
       if (i == 54 * 12) expected = 77;
-      EXPECT_EQ(entry[layout.AlphaPlaneOffset() + i], expected) << row << "," << column;
+      EXPECT_EQ(entry[layout.OpacityPlaneOffset() + i], expected) << row << "," << column;
     }
   }
   const Pdt10Layout small(22, 132);

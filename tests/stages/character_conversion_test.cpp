@@ -35,7 +35,7 @@ TEST(ShadowFileNameTest, NameRules) {
 
 struct Reduced {
   uint16_t colour;
-  uint8_t alpha;
+  uint8_t opacity;
 };
 
 Reduced ReduceBlock(const std::vector<Colour>& block, const std::vector<uint8_t>& mask) {
@@ -56,7 +56,7 @@ TEST(CharacterReductionTest, ColoursAreWeightedByTheMask) {
     std::vector<Colour> block;
     std::vector<uint8_t> mask;
     uint16_t colour;
-    uint8_t alpha;
+    uint8_t opacity;
   };
   for (const Case& c : std::initializer_list<Case>{
            {"opaque white", whites, {15, 15, 15, 15}, 0xFFFF, 255},
@@ -70,7 +70,7 @@ TEST(CharacterReductionTest, ColoursAreWeightedByTheMask) {
        }) {
     const Reduced r = ReduceBlock(c.block, c.mask);
     EXPECT_EQ(r.colour, c.colour) << c.what;
-    EXPECT_EQ(r.alpha, c.alpha) << c.what;
+    EXPECT_EQ(r.opacity, c.opacity) << c.what;
   }
 }
 

@@ -35,7 +35,7 @@ struct ArchiveIndex {
 bool ReadArchiveIndex(std::span<const uint8_t> file, ArchiveIndex& index, std::string& error);
 
 // An offset as messages show it: "0x1A0".
-std::string Hex(uint64_t value);
+std::string HexText(uint64_t value);
 
 // A name as messages show it, in UTF-8: its CP932 characters decoded, and
 // only bytes that decode to nothing (and '\\', '"', control bytes) written

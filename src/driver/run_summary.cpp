@@ -3,44 +3,17 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <string_view>
 #include <vector>
 
-#include "common/progress.h"
+#include "reporting/problem_messages.h"
+#include "reporting/progress.h"
 
 namespace trh2avd {
 namespace {
 
 // Lists longer than this end with "and N more".
 constexpr size_t kListedFiles = 20;
-
-// How the summary names a problem, one and more than one; empty for those
-// it counts no further.
-struct ProblemNouns {
-  const char* one;
-  const char* more;
-};
-
-ProblemNouns NounsOf(ProblemKind kind) {
-  switch (kind) {
-    case ProblemKind::kJumpPointNotFound: return {"jump to no command", "jumps to no command"};
-    case ProblemKind::kGlobalJumpFileNotFound: return {"jump to a missing script", "jumps to missing scripts"};
-    case ProblemKind::kBadCharacterNums: return {"bad character slot count", "bad character slot counts"};
-    case ProblemKind::kBadCharacterId: return {"unknown character id", "unknown character ids"};
-    case ProblemKind::kBadSoundEffect: return {"unknown sound effect", "unknown sound effects"};
-    case ProblemKind::kTooManyChoices: return {"choice list cut to 255", "choice lists cut to 255"};
-    case ProblemKind::kShadowTooSmall: return {"mask smaller than its picture", "masks smaller than their picture"};
-    case ProblemKind::kNameCollision: return {"entry name already taken", "entry names already taken"};
-    default: return {"", ""};
-  }
-}
-
-bool Counted(ProblemKind kind) { return *NounsOf(kind).one != '\0'; }
-
-// "1 jump to no command", "3 jumps to no command".
-std::string CountOf(size_t count, ProblemKind kind) {
-  const ProblemNouns nouns = NounsOf(kind);
-  return std::to_string(count) + " " + (count == 1 ? nouns.one : nouns.more);
-}
 
 // What the archive lacks as a whole rather than a file's problem.
 bool IsMissingPart(ProblemKind kind) { return kind == ProblemKind::kNoScenario || kind == ProblemKind::kNoDataFile; }
@@ -70,9 +43,17 @@ std::string SizeText(uint64_t bytes) {
   return text;
 }
 
-// "1 data file", "2 data files".
-std::string Count(size_t count, const char* noun) {
-  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+// "1 data file", "2 data files"; `nouns` where the plural is not the noun
+// and an "s".
+std::string Count(size_t count, std::string_view noun, std::string_view nouns = {}) {
+  if (count == 1) return "1 " + std::string(noun);
+  return std::to_string(count) + " " + (nouns.empty() ? std::string(noun) + "s" : std::string(nouns));
+}
+
+// A problem as the summary counts it; empty for those it counts no further.
+std::string CountProblems(ProblemKind kind, size_t count) {
+  const ProblemMessage& message = MessageOf(kind);
+  return message.noun == nullptr ? std::string() : Count(count, message.noun, message.nouns);
 }
 
 }  // namespace
@@ -130,8 +111,8 @@ void WriteSummary(Console& console, const ConversionRun& run, RunOutcome outcome
   // Only what there is: no "0 files left out" above a failed write.
   std::string overall = left_out.empty() ? "" : Count(left_out.size(), "file") + " left out";
   for (const auto& [kind, count] : by_kind) {
-    if (!Counted(kind)) continue;
-    overall += (overall.empty() ? "" : ", ") + CountOf(count, kind);
+    const std::string counted = CountProblems(kind, count);
+    if (!counted.empty()) overall += (overall.empty() ? "" : ", ") + counted;
   }
   if (!overall.empty()) {
     text += "  problems " + overall + "\n";
@@ -147,8 +128,8 @@ void WriteSummary(Console& console, const ConversionRun& run, RunOutcome outcome
       if (!counts.empty()) counts += ", ";
       if (kind == ProblemKind::kOutBufferOverflow) {
         counts += "over the player's 64 KiB";
-      } else if (Counted(kind)) {
-        counts += CountOf(count, kind);
+      } else if (const std::string counted = CountProblems(kind, count); !counted.empty()) {
+        counts += counted;
       } else {
         counts += "could not be written";
       }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/cp932_text.h"
+#include "common/program_name.h"
 #include "platform/path_resolve.h"
 
 namespace trh2avd {
@@ -59,14 +60,15 @@ bool Explain(FolderCheck check, const std::string& path, Console& console) {
     case FolderCheck::kGameFolder:
       return true;
     case FolderCheck::kNoSuchFolder:
-      console.WriteNote("trh2avd: " + path + ": no such folder\n");
+      console.WriteNote(std::string(kProgramPrefix) + path + ": no such folder\n");
       return false;
     case FolderCheck::kNotAFolder:
-      console.WriteNote("trh2avd: " + path + ": not a folder\n");
+      console.WriteNote(std::string(kProgramPrefix) + path + ": not a folder\n");
       return false;
     case FolderCheck::kNotTheGame: {
       const std::string meant = ProbableGameFolder(path);
-      console.WriteNote("trh2avd: " + path + ": not the game's folder (it has none of MES, CHAR, CG and SHADOW)" +
+      console.WriteNote(std::string(kProgramPrefix) + path +
+                        ": not the game's folder (it has none of MES, CHAR, CG and SHADOW)" +
                         (meant.empty() ? "" : "; the game's folder is probably " + meant) + "\n");
       return false;
     }

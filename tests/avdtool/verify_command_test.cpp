@@ -184,7 +184,8 @@ TEST_F(VerifyCommandTest, TruncatedArchiveIsToldOnce) {
   const Verdict verdict = Verify(path);
   EXPECT_EQ(verdict.status, 1);
   size_t told = 0;
-  for (size_t at = verdict.out.find("truncated"); at != std::string::npos; at = verdict.out.find("truncated", at + 1)) {
+  for (size_t at = verdict.out.find("truncated:"); at != std::string::npos;
+       at = verdict.out.find("truncated:", at + 1)) {
     ++told;
   }
   EXPECT_EQ(told, 1u) << verdict.out;

@@ -374,7 +374,7 @@ std::string_view ScenarioCommandName(ScenarioCommandKind kind) {
     case ScenarioCommandKind::kCalculation: return "calc";
     case ScenarioCommandKind::kVariableRange: return "range";
     case ScenarioCommandKind::kChoice: return "choice";
-    case ScenarioCommandKind::kSetText: return "set";
+    case ScenarioCommandKind::kSetText: return "slot";
     case ScenarioCommandKind::kTitleEffect: return "titles";
     case ScenarioCommandKind::kTextFrame: return "text-frame";
     case ScenarioCommandKind::kWindow: return "window";

@@ -102,7 +102,7 @@ TEST(BytecodeReaderTest, EachTranslatorsOutputReadsBackToItsCommands) {
        "calc 3C 800 1\nif 44 800 28 ->9\n"},
       // window, title and fixed sequences
       {"game over", "0B 30 59 01 11 4E 4F 00 0B 05 40 11 10 16 01 26 3E",
-       "clear\nset 'NO' 1\nshow @1 0\nscenario 998\n"},
+       "clear\nslot 'NO' 1\nshow @1 0\nscenario 998\n"},
       {"window screen", "16 02 23 3E", "screen 995\n"},
       {"text window", "67 01 2A 1E 1E 27 27 21 09 11 2A 1E 1E 10", "window 01 490 14 631 145 1 490 14 0\n"},
       {"the full window layout",
@@ -114,14 +114,14 @@ TEST(BytecodeReaderTest, EachTranslatorsOutputReadsBackToItsCommands) {
        "frame 'WINDOW' 2\ntext-frame 15 15 157 41 -1 165 166 189\nwindow 02 320 0 471 35 2 10 10 -1 0\n"
        "frame 'OTHER_01' 2\nwindow 21 2 0 24 24 24 24 0 2 26 17 24 0 2 1 -1 0\n"
        "window 21 3 0 24 24 24 24 0 2 97 17 24 0 2 1 -1 0\nwindow 01 10 10 161 45 0 10 10 0\n"},
-      {"title", "59 01 15 58 00 60 04 10 03 16 10 03 15 00", "set 'X' 5\ntitles 6 5\n"},
+      {"title", "59 01 15 58 00 60 04 10 03 16 10 03 15 00", "slot 'X' 5\ntitles 6 5\n"},
       // variables and branches
       {"add", "3C 2D 3E 13", "calc 3C 1005 3\n"},
       {"add a variable's value", "4A 17 2F 3E", "calc 4A 7 1007\n"},
       {"subtract and reset", "3D 15 13 15 28 47 15 10 29 10 00 00 00 3B 15 10",
        "calc 3D 5 3\nif 47 5 0 ->16\ncalc 3B 5 0\n"},
       {"part title", "3B 2F 0F 13 59 01 16 91 E6 82 52 95 94 81 40 00 60 04 10 03 16 10 03 15 00",
-       "calc 3B 255 3\nset '\x91\xE6\x82\x52\x95\x94\x81\x40' 6\ntitles 6 5\n"},
+       "calc 3B 255 3\nslot '\x91\xE6\x82\x52\x95\x94\x81\x40' 6\ntitles 6 5\n"},
       {"two-way branch", "15 28 3B 15 13 29 0F 00 00 00 1C 00 00 00 00", "if 3B 5 3 ->15\ngoto ->0\n"},
       {"two-way branch on a variable", "15 28 55 15 17 29 00 00 00 00", "if 55 5 7 ->0\n"},
       // text and choices
@@ -137,9 +137,9 @@ TEST(BytecodeReaderTest, EachTranslatorsOutputReadsBackToItsCommands) {
        "clear\ncharacters @1 2 [MIA_F03 0 0 399 479 120 0] [MIA_B051 0 0 399 479 120 0]\n"},
       {"no pictures", "0B 30 0B 22 00 40 11 12", "clear\ncharacters @1 2\n"},
       // backgrounds
-      {"new background", "0B 30 59 01 11 'BAK_10' 00 0B 05 40 11 12", "clear\nset 'BAK_10' 1\nshow @1 2\n"},
+      {"new background", "0B 30 59 01 11 'BAK_10' 00 0B 05 40 11 12", "clear\nslot 'BAK_10' 1\nshow @1 2\n"},
       {"no background", "0B 30 59 01 11 4E 4F 00 68 01 11 10 10 10 0B 05 2A 00 12",
-       "clear\nset 'NO' 1\nfade 1 0 0 0\nshow '*' 2\n"},
+       "clear\nslot 'NO' 1\nfade 1 0 0 0\nshow '*' 2\n"},
       // music and sounds
       {"music", "0E 01 'BGM_07' 00", "music 'BGM_07'\n"},
       {"music by number", "0E 10 24 06", "music-number 100\n"},

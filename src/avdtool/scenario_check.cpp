@@ -63,9 +63,11 @@ std::vector<ScenarioFinding> CheckScenarioCode(std::span<const uint8_t> code,
   std::vector<ScenarioFinding> findings;
   const DecodedBytecode decoded = ReadBytecode(code);
   if (!decoded.complete) {
-    findings.push_back({true, "at " + Offset(decoded.error.offset) + " (in the command at " +
-                                  Offset(decoded.error.command_offset) + "): the bytecode is unreadable: " +
-                                  decoded.error.what});
+    std::string text = "at " + Offset(decoded.error.offset);
+    if (decoded.error.offset != decoded.error.command_offset) {
+      text += " (in the command at " + Offset(decoded.error.command_offset) + ")";
+    }
+    findings.push_back({true, text + ": the bytecode is unreadable: " + decoded.error.what});
   }
   for (const StrayJump& jump : FindStrayJumps(decoded.commands, code.size())) {
     std::string text = "at " + Offset(jump.command_offset) + ": a jump to " + Offset(jump.target);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "avdtool/script_listing.h"
 #include "scenario/bytecode_reader.h"
 
 namespace trh2avd::avdtool {
@@ -13,12 +14,6 @@ namespace {
 constexpr std::string_view kNoPicture = "NO";
 constexpr std::string_view kNoPictureShown = "*";
 constexpr int32_t kPictureSlot = 1;
-
-std::string Offset(uint64_t offset) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%04llX", static_cast<unsigned long long>(offset));
-  return text;
-}
 
 std::string ScenarioName(int32_t number) {
   char name[32];
@@ -44,7 +39,7 @@ class MissingNames {
   void Report(std::vector<ScenarioFinding>& findings) const {
     for (const std::string& entry : order_) {
       const Missing& missing = missing_.at(entry);
-      std::string text = "at " + Offset(missing.first_offset) + ": " + missing.what + " is not in the archive (no " +
+      std::string text = "at " + CodeOffsetText(missing.first_offset) + ": " + missing.what + " is not in the archive (no " +
                          entry + ")";
       if (missing.count > 1) text += ", named " + std::to_string(missing.count) + " times";
       findings.push_back({false, text});
@@ -63,18 +58,18 @@ std::vector<ScenarioFinding> CheckScenarioCode(std::span<const uint8_t> code,
   std::vector<ScenarioFinding> findings;
   const DecodedBytecode decoded = ReadBytecode(code);
   if (!decoded.complete) {
-    std::string text = "at " + Offset(decoded.error.offset);
+    std::string text = "at " + CodeOffsetText(decoded.error.offset);
     if (decoded.error.offset != decoded.error.command_offset) {
-      text += " (in the command at " + Offset(decoded.error.command_offset) + ")";
+      text += " (in the command at " + CodeOffsetText(decoded.error.command_offset) + ")";
     }
     findings.push_back({true, text + ": the bytecode is unreadable: " + decoded.error.what});
   }
   for (const StrayJump& jump : FindStrayJumps(decoded.commands, code.size())) {
-    std::string text = "at " + Offset(jump.command_offset) + ": a jump to " + Offset(jump.target);
+    std::string text = "at " + CodeOffsetText(jump.command_offset) + ": a jump to " + CodeOffsetText(jump.target);
     if (jump.inside != SIZE_MAX) {
-      text += ", inside the command at " + Offset(jump.inside);
+      text += ", inside the command at " + CodeOffsetText(jump.inside);
     } else if (decoded.complete) {
-      text += ", past the end of the code at " + Offset(code.size());
+      text += ", past the end of the code at " + CodeOffsetText(code.size());
     } else {
       text += ", in the part that cannot be read";
     }
@@ -106,7 +101,7 @@ std::vector<ScenarioFinding> CheckScenarioCode(std::span<const uint8_t> code,
         const PackedNumber number = c.numbers.at(0);
         if (number.is_variable) break;
         if (number.value <= 0) {
-          findings.push_back({false, "at " + Offset(c.offset) + ": a jump to scenario " + std::to_string(number.value) +
+          findings.push_back({false, "at " + CodeOffsetText(c.offset) + ": a jump to scenario " + std::to_string(number.value) +
                                          ", which is none (the converter did not find its script)"});
         } else if (!has_entry(ScenarioName(number.value))) {
           missing.Note(ScenarioName(number.value), "scenario " + std::to_string(number.value), c.offset);

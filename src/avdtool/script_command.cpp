@@ -67,12 +67,9 @@ int RunScript(const ScriptOptions& options, std::ostream& out, std::ostream& err
 
   const std::string& entry_name = archive.index.names[entry];
   if (!decoded.complete) {
-    char where[64];
-    if (decoded.error.offset == decoded.error.command_offset) {
-      std::snprintf(where, sizeof where, "0x%04zX", decoded.error.offset);
-    } else {
-      std::snprintf(where, sizeof where, "0x%04zX (in the command at 0x%04zX)", decoded.error.offset,
-                    decoded.error.command_offset);
+    std::string where = CodeOffsetText(decoded.error.offset);
+    if (decoded.error.offset != decoded.error.command_offset) {
+      where += " (in the command at " + CodeOffsetText(decoded.error.command_offset) + ")";
     }
     err << "avdtool: " << EscapedEntryName(entry_name) << ": unreadable from code offset " << where << ": "
         << decoded.error.what << "\n";

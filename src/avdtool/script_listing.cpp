@@ -147,16 +147,14 @@ class Listing {
     if (!script_.decoded->complete) {
       const BytecodeError& error = script_.decoded->error;
       Line(error.command_offset, "(stop)",
-           "unreadable from here: at " + TargetText(error.offset) + ", " + error.what);
+           "unreadable from here: at " + CodeOffsetText(error.offset) + ", " + error.what);
     }
   }
 
  private:
-  std::string TargetText(uint64_t target) const { return Printf("0x%0*llX", target, digits_); }
-
   // A jump target, marked when it is not the start of a command.
   std::string JumpText(uint32_t target) const {
-    std::string text = TargetText(target);
+    std::string text = CodeOffsetText(target);
     if (target == script_.code_size) return text.append(" (the end)");
     if (!std::binary_search(starts_.begin(), starts_.end(), size_t{target})) text.append(" (no command there)");
     return text;
@@ -436,6 +434,8 @@ std::string JsonReadingLine(const ReadingLine& line) {
 }
 
 }  // namespace
+
+std::string CodeOffsetText(uint64_t offset) { return Printf("0x%0*llX", offset, 4); }
 
 std::string_view ConditionText(uint8_t condition) {
   // 0x3A tests a multi-way branch's cases, 0x47 keeps a variable that has

@@ -4,7 +4,9 @@
 // game sees it, and both as JSON for scripts. Texts are shown in UTF-8.
 
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "scenario/bytecode_reader.h"
@@ -30,6 +32,9 @@ void WriteReadingText(const ScriptSource& script, size_t width, std::ostream& ou
 // The listing as one JSON object: every command with its offset, size,
 // name and operands (`text_only`: the reading text's lines instead).
 void WriteScriptJson(const ScriptSource& script, bool text_only, std::ostream& out);
+
+// A code offset as listings and messages show it: "0x00F6".
+std::string CodeOffsetText(uint64_t offset);
 
 // The relation a condition byte (in its constant form) tests, as the
 // translators use it: "==", "!=", "<", "<=", ">", ">=".

@@ -232,5 +232,35 @@ TEST_F(ScriptSampleTest, TheSampleGameReadsWholeWithin80Columns) {
   }
 }
 
+class GeneratedGameTest : public trh2avd::test::ConverterFolders {};
+
+// Games of the full-size generator's scripts (a dozen of them, without the
+// pictures), for a few seeds: every scenario reads to its end with every
+// jump on a command; the only warnings are the pictures left out.
+TEST_F(GeneratedGameTest, EveryScenarioOfGeneratedGamesWalksClean) {
+  std::filesystem::copy(std::filesystem::path(TRH2AVD_SAMPLE_DIR) / "DATA", converter_ / "DATA");
+  for (const int seed : {1, 2, 3}) {
+    std::filesystem::remove_all(game_);
+    std::filesystem::create_directories(game_ / "MES");
+    const std::string command =
+        "python3 -c 'import importlib.util, random, sys\n"
+        "spec = importlib.util.spec_from_file_location(\"gen\", sys.argv[1] + \"/make_sample_game.py\")\n"
+        "gen = importlib.util.module_from_spec(spec); spec.loader.exec_module(gen)\n"
+        "rng = random.Random(\"game:\" + sys.argv[3])\n"
+        "ids, names, per_character = gen.choose_characters(rng, 60)\n"
+        "gen.write_scripts(rng, sys.argv[2], 12, [\"BG_%03d\" % i for i in range(1, 21)], per_character)\n' " +
+        trh2avd::test::Quoted(TRH2AVD_SAMPLE_DIR) + " " + trh2avd::test::Quoted((game_ / "MES").string()) + " " +
+        std::to_string(seed);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_EQ(trh2avd::test::RunConverter(converter_, game_.string() + "\n").exit_status, 0) << "seed " << seed;
+    const Verdict verdict = Verify((converter_ / "ZOD298.AVD").string());
+    EXPECT_NE(verdict.err.find("13 entries checked, 0 faults"), std::string::npos) << "seed " << seed << verdict.err;
+    std::istringstream lines(verdict.out);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_NE(line.find(": picture "), std::string::npos) << "seed " << seed << ": " << line;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace trh2avd::avdtool::test

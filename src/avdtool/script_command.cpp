@@ -56,7 +56,8 @@ int RunScript(const ScriptOptions& options, std::ostream& out, std::ostream& err
   if (!header_fault.empty()) err << "avdtool: " << label << ": " << header_fault << "\n";
 
   const DecodedBytecode decoded = ReadBytecode(code);
-  const ScriptSource source{archive.index.names[entry], code.size(), &decoded};
+  const std::string shown_name = EscapedEntryName(archive.index.names[entry]);  // ASCII, whatever the name
+  const ScriptSource source{shown_name, code.size(), &decoded};
   if (options.json) {
     WriteScriptJson(source, options.text_only, out);
   } else if (options.text_only) {
@@ -65,18 +66,17 @@ int RunScript(const ScriptOptions& options, std::ostream& out, std::ostream& err
     WriteListing(source, options.width, out);
   }
 
-  const std::string& entry_name = archive.index.names[entry];
   if (!decoded.complete) {
     std::string where = CodeOffsetText(decoded.error.offset);
     if (decoded.error.offset != decoded.error.command_offset) {
       where += " (in the command at " + CodeOffsetText(decoded.error.command_offset) + ")";
     }
-    err << "avdtool: " << EscapedEntryName(entry_name) << ": unreadable from code offset " << where << ": "
+    err << "avdtool: " << shown_name << ": unreadable from code offset " << where << ": "
         << decoded.error.what << "\n";
     return 1;
   }
   const size_t stray = FindStrayJumps(decoded.commands, code.size()).size();
-  err << EscapedEntryName(entry_name) << ": " << decoded.commands.size() << " commands, " << code.size()
+  err << shown_name << ": " << decoded.commands.size() << " commands, " << code.size()
       << " bytes of code";
   if (stray != 0) err << ", " << stray << (stray == 1 ? " jump" : " jumps") << " to no command";
   err << "\n";

@@ -11,7 +11,9 @@
 #include <string_view>
 
 #include "avdtool/scenario_check.h"
+#include "avdtool/script_json.h"
 #include "avdtool/script_listing.h"
+#include "avdtool/script_reading.h"
 #include "fuzz_checks.h"
 #include "scenario/bytecode_reader.h"
 

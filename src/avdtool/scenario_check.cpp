@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <map>
 
-#include "avdtool/script_listing.h"
+#include "avdtool/script_text.h"
 #include "scenario/bytecode_reader.h"
 
 namespace trh2avd::avdtool {
@@ -13,7 +13,6 @@ namespace {
 // show command's "*".
 constexpr std::string_view kNoPicture = "NO";
 constexpr std::string_view kNoPictureShown = "*";
-constexpr int32_t kPictureSlot = 1;
 
 std::string ScenarioName(int32_t number) {
   char name[32];

@@ -5,7 +5,9 @@
 
 #include "avdtool/entry_kind.h"
 #include "avdtool/loaded_archive.h"
+#include "avdtool/script_json.h"
 #include "avdtool/script_listing.h"
+#include "avdtool/script_reading.h"
 #include "scenario/bytecode_reader.h"
 
 namespace trh2avd::avdtool {

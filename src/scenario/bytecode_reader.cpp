@@ -6,12 +6,11 @@
 #include <optional>
 
 #include "common/bytes.h"
-#include "scenario/bytecode_emitter.h"
+#include "scenario/scenario_format.h"
 
 namespace trh2avd {
 namespace {
 
-constexpr std::string_view kScenarioSignature = "TPC32";
 constexpr uint8_t kSlotFormMark = 0x40;       // a picture operand in its slot form
 constexpr uint8_t kPictureEntryKind = 0x03;   // a picture list's entry: a picture by name
 constexpr uint8_t kOpenParen = 0x28, kCloseParen = 0x29;  // around a conditional jump's comparison
@@ -410,7 +409,7 @@ std::span<const uint8_t> ScenarioBytecode(std::span<const uint8_t> entry, std::s
             std::to_string(kScenarioHeaderSize) + "-byte header";
     return {};
   }
-  if (std::memcmp(entry.data(), kScenarioSignature.data(), kScenarioSignature.size()) != 0) {
+  if (std::memcmp(entry.data(), kScenarioMagic.data(), kScenarioMagic.size()) != 0) {
     error = "scenario does not start with \"TPC32\"";
     return {};
   }

@@ -70,7 +70,7 @@ TEST_F(AvdtoolCliTest, ListShowsHeaderEntriesAndTotalsWithinEightyColumns) {
 }
 
 TEST_F(AvdtoolCliTest, HelpVersionAndBadUse) {
-  for (const char* command : {"list", "verify", "extract", "png", "sheet"}) {
+  for (const char* command : {"list", "verify", "extract", "png", "sheet", "script"}) {
     EXPECT_EQ(Run(std::string(command) + " -h"), 0) << command;
     EXPECT_NE(out_.find("Usage: avdtool " + std::string(command) + " [OPTIONS]"), std::string::npos) << out_;
     ExpectFitsEightyColumns(out_, command);
@@ -108,6 +108,22 @@ TEST_F(AvdtoolCliTest, ExtractTakesWildcardsAndQuiet) {
   EXPECT_TRUE(std::filesystem::exists(out + "/DATA.BIN"));
   EXPECT_EQ(Run("extract -q '" + archive + "' '*.PNG' -o '" + out + "'"), 1);
   EXPECT_EQ(err_, "avdtool: no entry matches \"*.PNG\"\n");
+}
+
+TEST_F(AvdtoolCliTest, ScriptReadsAScenarioByNameOrNumber) {
+  const std::string archive = WriteArchive({{"SEEN001.TXT", ScenarioEntry({0x0B, 0x30, 0xFF, 'h', 'i', 0x00, 0x01})}});
+  EXPECT_EQ(Run("script -h"), 0);
+  EXPECT_NE(out_.find("--text"), std::string::npos) << out_;
+  ASSERT_EQ(Run("script '" + archive + "' SEEN001.TXT"), 0) << err_;
+  EXPECT_EQ(out_, "0000  clear\n0002  text         hi\n");
+  EXPECT_EQ(err_, "SEEN001.TXT: 2 commands, 7 bytes of code\n");
+  ASSERT_EQ(Run("script --text '" + archive + "' 1"), 0) << err_;
+  EXPECT_EQ(out_, "hi\n");
+  ASSERT_EQ(Run("script --json '" + archive + "' 1"), 0) << err_;
+  EXPECT_NE(out_.find("\"command\": \"text\", \"code\": 255, \"text\": \"hi\"}"), std::string::npos) << out_;
+  EXPECT_EQ(Run("script '" + archive + "' 2"), 1);
+  EXPECT_EQ(err_, "avdtool: no entry named \"SEEN002.TXT\"\n");
+  EXPECT_NE(Run("script '" + archive + "'"), 0);
 }
 
 TEST_F(AvdtoolCliTest, VerifyExitsOneOnADamagedArchive) {

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <exception>
 #include <iostream>
 
 #include "avdtool/extract_command.h"
@@ -51,6 +52,13 @@ int main(int argc, char** argv) {
   sheet->add_flag("-f,--force", sheet_options.force, "Overwrite an existing file");
   sheet->callback([&] { status = RunSheet(sheet_options, std::cerr); });
 
-  CLI11_PARSE(app, argc, argv);
+  try {
+    CLI11_PARSE(app, argc, argv);
+  } catch (const std::exception& error) {
+    // Entries that memory cannot hold are faults of their own; this is what
+    // is left (memory running out for the tool itself).
+    std::cerr << "avdtool: " << error.what() << "\n";
+    return 1;
+  }
   return status;
 }

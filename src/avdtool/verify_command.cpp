@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "archive/lzo_codec.h"
 #include "avdtool/entry_kind.h"
 #include "avdtool/loaded_archive.h"
 #include "common/bytes.h"
@@ -107,7 +108,7 @@ class Verifier {
     std::vector<size_t> placed;
     in_file_.assign(archive_.EntryCount(), false);
     for (size_t i = 0; i < archive_.EntryCount(); ++i) {
-      const std::string fault = CheckEntryExtent(archive_.index, i, archive_.file.size());
+      const std::string fault = CheckEntryExtent(archive_.index, i);
       if (!fault.empty()) {
         Fault(fault);
         // Past the end, it cannot be placed; beyond the expansion bound it can.
@@ -153,10 +154,25 @@ class Verifier {
     }
   }
 
+  // A picture whose header no player could hold is a fault as it stands;
+  // restoring it could take gigabytes. Only its header is restored.
+  bool PictureTooLargeToRestore(size_t entry) {
+    const ArchiveDirEntry& record = Record(entry);
+    const auto packed = std::span<const uint8_t>(archive_.file).subspan(record.DataOffset, record.PackedSize);
+    if (!Lzo1xRestorePrefix(packed, kPdt10HeaderSize, data_) || data_.size() < kPdt10HeaderSize) return false;
+    if (ClassifyEntry(archive_.index.names[entry], data_) != EntryKind::kPicture) return false;
+    PictureInfo info;
+    ReadPictureInfo(data_, info);
+    const std::string fault = CheckPictureSides(info);
+    if (fault.empty()) return false;
+    Fault(Label(entry) + ": " + fault + "; not restored");
+    return true;
+  }
+
   void CheckContents() {
     std::string error;
     for (size_t i = 0; i < archive_.EntryCount(); ++i) {
-      if (!in_file_[i]) continue;
+      if (!in_file_[i] || PictureTooLargeToRestore(i)) continue;
       if (!archive_.Restore(i, data_, error)) {
         Fault(error);
         continue;

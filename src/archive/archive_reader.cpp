@@ -104,7 +104,7 @@ bool RestoreEntry(std::span<const uint8_t> file, const ArchiveIndex& index, size
   } catch (const std::bad_alloc&) {
     // An entry too large for the memory there is costs that entry alone.
     error = EntryLabel(index, entry) + ": cannot hold " + std::to_string(record.UnpackedSize) +
-            " bytes: not enough memory";
+            " bytes in memory";
     return false;
   }
   if (!restored) {

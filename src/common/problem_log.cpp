@@ -46,6 +46,7 @@ constexpr std::array<KindInfo, static_cast<size_t>(ProblemKind::kCount)> kKinds 
     {"%s is too large for the archive (%llu bytes); left out\n", true, true},
     {"cannot list %s : %s; its files are left out\n", true, true},
     {"not enough memory to convert %s; left out\n", true, true},
+    {"%s is empty: no %s; left out\n", true, true},
 }};
 
 // Notes (standard error) say whose they are; the console text never did.

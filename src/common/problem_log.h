@@ -48,6 +48,7 @@ enum class ProblemKind {
   kFileTooLarge,      // a file larger than an entry or the archive can still take
   kCannotListFolder,  // a folder that exists but cannot be listed
   kOutOfMemory,       // memory ran out while converting one file
+  kEmptyScript,       // a script of no bytes: its number stays unused
   kCount,
 };
 

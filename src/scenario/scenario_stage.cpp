@@ -26,12 +26,15 @@ bool ScenarioStage::ConvertScenarios(const std::string& game_folder) {
 
 bool ScenarioStage::CollectScenarioFiles(const std::string& game_folder) {
   std::vector<std::string> list;
-  std::vector<std::string> names;
-  const bool listed = ListInputFiles(game_folder + "MES/*.SIO", problems_, names);
-  for (const std::string& name : names) {
-    list.push_back(StrUpperCopy(name));
+  const bool listed = ListInputFiles(game_folder + "MES/*.SIO", problems_, script_names_);
+  for (size_t i = 0; i < script_names_.size(); ++i) {
+    list.push_back(StrUpperCopy(script_names_[i]));
     // MAIN.SIO is scenario 1; the name that stood there takes its number.
-    if (list.size() > 1 && list.back() == "MAIN.SIO") std::swap(list.front(), list.back());
+    // A second MAIN.SIO (another letter case) leaves the first in place.
+    if (i > 0 && list.back() == "MAIN.SIO" && list.front() != "MAIN.SIO") {
+      std::swap(list.front(), list.back());
+      std::swap(script_names_.front(), script_names_[i]);
+    }
   }
   translator_.SetScenarioFileList(std::move(list));
   return listed;
@@ -50,14 +53,20 @@ void ScenarioStage::ConvertScenarioFiles(const std::string& game_folder) {
   for (size_t number = 1; number <= list.size() && !archive_.Failed(); ++number) {
     const std::string path = game_folder + "MES/" + list[number - 1];
     ConvertOneFile(problems_, path, [&] {
-      const bool read = ReadInputFile(path, script_, problems_);
+      const bool read = ReadInputFile(path, game_folder + "MES/" + script_names_[number - 1], script_, problems_);
       if (progress_ != nullptr) progress_->StartFile(path, read ? script_.size() : 0);
-      if (!read || script_.empty()) return;
+      if (!read) return;
+      std::snprintf(entry_name, sizeof entry_name, "SEEN%03zu.TXT", number);
+      if (script_.empty()) {
+        // Its number stays unused, as it always has; that is no reason to
+        // say nothing.
+        problems_.Report(ProblemKind::kEmptyScript, path, path.c_str(), entry_name);
+        return;
+      }
       if (translator_.TranslateScenario(script_, path).unknown_command) {
         conversion_failed_ = true;
         return;
       }
-      std::snprintf(entry_name, sizeof entry_name, "SEEN%03zu.TXT", number);
       archive_.AddArchiveEntry(entry_name, translator_.Output(), path);
     });
     if (conversion_failed_) return;

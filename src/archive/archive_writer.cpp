@@ -62,8 +62,11 @@ std::string ShownName(std::string_view name) { return std::string(name.substr(0,
 
 }  // namespace
 
-ArchiveWriter::ArchiveWriter(ProblemLog& problems, unsigned jobs)
-    : problems_(problems), jobs_(std::max(jobs, 1u)), HeaderBuffer(MakeArchiveHeader()) {}
+ArchiveWriter::ArchiveWriter(ProblemLog& problems, unsigned jobs, CompressionPool::ThreadStarter start_thread)
+    : problems_(problems),
+      jobs_(std::max(jobs, 1u)),
+      start_thread_(std::move(start_thread)),
+      HeaderBuffer(MakeArchiveHeader()) {}
 
 ArchiveWriter::~ArchiveWriter() {
   pool_.reset();  // entries still pending are dropped; the workers end first
@@ -99,7 +102,7 @@ bool ArchiveWriter::BeginArchive(const std::string& folder) {
   ArchiveDirectory.clear();
   sources_.clear();
   if (!compressor_.Init()) return false;
-  if (jobs_ > 1) pool_ = std::make_unique<CompressionPool>(jobs_);
+  if (jobs_ > 1) StartPool();
   TempDataPath = folder + "tmp.dat";
   // Opened without truncating: the lock must be ours before the data of a
   // conversion that may still be running is touched. Until the file is
@@ -114,6 +117,26 @@ bool ArchiveWriter::BeginArchive(const std::string& folder) {
   RegisterTempFile(TempDataPath);
   failed_ = false;
   return true;
+}
+
+void ArchiveWriter::StartPool() {
+  pool_ = std::make_unique<CompressionPool>(jobs_, start_thread_);
+  const unsigned started = pool_->Workers();
+  if (started == jobs_) return;
+  // A memory or thread limit gives fewer threads than asked for: the run
+  // goes on with those (or alone); only the time it takes changes.
+  const std::string reason = pool_->StartFailure();
+  char line[256];
+  if (started == 0) {
+    pool_.reset();
+    std::snprintf(line, sizeof line,
+                  "trh2avd: no compression worker could be started (%s); compressing on the run's own thread\n",
+                  reason.c_str());
+  } else {
+    std::snprintf(line, sizeof line, "trh2avd: only %u of %u compression workers could be started (%s); going on with %u\n",
+                  started, jobs_, reason.c_str(), started);
+  }
+  problems_.Output().WriteNote(line);
 }
 
 bool ArchiveWriter::OpenLockedTempData() {

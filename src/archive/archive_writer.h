@@ -31,8 +31,11 @@ class ArchiveWriter {
 
   // With `jobs` above 1, entries are compressed by that many worker threads
   // while the caller goes on; with 1 (or 0) each is compressed at once on
-  // the caller's thread. The archive is the same byte for byte either way.
-  explicit ArchiveWriter(ProblemLog& problems, unsigned jobs = 1);
+  // the caller's thread. When the system gives fewer threads, the writer
+  // says so in one line and goes on with those it has, or alone. The
+  // archive is the same byte for byte either way.
+  explicit ArchiveWriter(ProblemLog& problems, unsigned jobs = 1,
+                         CompressionPool::ThreadStarter start_thread = {});
   ~ArchiveWriter();
   ArchiveWriter(const ArchiveWriter&) = delete;
   ArchiveWriter& operator=(const ArchiveWriter&) = delete;
@@ -78,6 +81,7 @@ class ArchiveWriter {
   uint64_t ArchiveSize() const { return archive_size_; }
 
  private:
+  void StartPool();
   bool WriteArchiveFile(const std::string& partial_path);
   int CreatePartialFile(const std::string& partial_path);
   void FailCollecting();
@@ -101,6 +105,7 @@ class ArchiveWriter {
 
   ProblemLog& problems_;
   unsigned jobs_;
+  CompressionPool::ThreadStarter start_thread_;
   ArchiveHeader HeaderBuffer;
   Lzo1x999Compressor compressor_;
   std::string TempDataPath;

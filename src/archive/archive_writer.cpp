@@ -121,20 +121,19 @@ bool ArchiveWriter::BeginArchive(const std::string& folder) {
 
 void ArchiveWriter::StartPool() {
   pool_ = std::make_unique<CompressionPool>(jobs_, start_thread_);
-  const unsigned started = pool_->Workers();
-  if (started == jobs_) return;
+  if (pool_->StartFailure().empty()) return;
   // A memory or thread limit gives fewer threads than asked for: the run
-  // goes on with those (or alone); only the time it takes changes.
-  const std::string reason = pool_->StartFailure();
-  char line[256];
-  if (started == 0) {
-    pool_.reset();
+  // goes on with some (or alone); only the time it takes changes.
+  const unsigned workers = pool_->Workers();
+  char line[320];
+  if (workers == 0) {
     std::snprintf(line, sizeof line,
                   "trh2avd: no compression worker could be started (%s); compressing on the run's own thread\n",
-                  reason.c_str());
+                  pool_->StartFailure().c_str());
+    pool_.reset();
   } else {
     std::snprintf(line, sizeof line, "trh2avd: only %u of %u compression workers could be started (%s); going on with %u\n",
-                  started, jobs_, reason.c_str(), started);
+                  workers, jobs_, pool_->StartFailure().c_str(), workers);
   }
   problems_.Output().WriteNote(line);
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/address_space_reserve.h"
 #include "platform/temp_file_guard.h"
 
 namespace trh2avd {
@@ -19,16 +20,33 @@ CompressionPool::CompressionPool(unsigned workers, const ThreadStarter& start_th
   compressed_.assign(slots_.size(), 0);
   compressors_.reserve(wanted);
   workers_.reserve(wanted);
+  {
+    // Under a memory limit the threads alone (each reserves its stack's
+    // address space) would take all the room there is, and the run's own
+    // buffers would find none: they start while the run's room is held.
+    const AddressSpaceReserve room(kRunRoomBytes);
+    if (room.Held()) {
+      StartWorkers(wanted, start_thread);
+    } else {
+      start_failure_ = std::strerror(ENOMEM);
+    }
+  }
+  const std::lock_guard lock(mutex_);
+  slots_.resize(kSlotsPerWorker * workers_.size());
+  compressed_.resize(slots_.size());
+}
+
+void CompressionPool::StartWorkers(unsigned count, const ThreadStarter& start_thread) {
   // The workers inherit the held signals: the handlers always run on the
   // producer's thread.
   const SignalHold held;
   try {
-    while (workers_.size() < wanted) {
+    while (workers_.size() < count) {
       if (compressors_.size() == workers_.size()) {
         compressors_.emplace_back();
         if (!compressors_.back().Init()) throw std::runtime_error("the LZO library refuses to start");
       }
-      Lzo1x999Compressor& compressor = compressors_.back();
+      Lzo1x999Compressor& compressor = compressors_[workers_.size()];
       std::function<void()> work = [this, &compressor] { Work(compressor); };
       workers_.push_back(start_thread ? start_thread(std::move(work)) : std::thread(std::move(work)));
     }
@@ -42,10 +60,7 @@ CompressionPool::CompressionPool(unsigned workers, const ThreadStarter& start_th
     StopWorkers();
     throw;
   }
-  if (compressors_.size() > workers_.size()) compressors_.pop_back();  // its thread did not start
-  const std::lock_guard lock(mutex_);
-  slots_.resize(kSlotsPerWorker * workers_.size());
-  compressed_.resize(slots_.size());
+  compressors_.resize(workers_.size());  // shrinking only: the others stay where they are
 }
 
 CompressionPool::~CompressionPool() { StopWorkers(); }

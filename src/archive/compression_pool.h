@@ -48,11 +48,16 @@ class CompressionPool {
   // cannot (std::system_error, std::bad_alloc). Tests put a failing one in.
   using ThreadStarter = std::function<std::thread(std::function<void()>)>;
 
+  // Address space kept free for the run's own buffers (a picture decoded, a
+  // data file read whole, the entries in the slots) while the workers start.
+  static constexpr size_t kRunRoomBytes = size_t{64} << 20;
+
   // Starts up to `workers` threads (at least one is asked for), each with
-  // its own compressor work memory: as many as the system gives. A thread,
-  // or its memory, that cannot be had ends the starting; Workers() says how
-  // many run, which may be none (then the pool must not be used). The
-  // compression library must have been initialised.
+  // its own compressor work memory: as many as the system gives while
+  // kRunRoomBytes stay free. A thread, or its memory, that cannot be had
+  // ends the starting; Workers() says how many run, which may be none (then
+  // the pool must not be used). The compression library must have been
+  // initialised.
   explicit CompressionPool(unsigned workers, const ThreadStarter& start_thread = {});
   // Waits for the entries in compression; entries not taken out are dropped.
   ~CompressionPool();
@@ -80,6 +85,7 @@ class CompressionPool {
 
  private:
   void Work(Lzo1x999Compressor& compressor);
+  void StartWorkers(unsigned count, const ThreadStarter& start_thread);
   void StopWorkers();
 
   std::vector<Slot> slots_;

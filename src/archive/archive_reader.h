@@ -45,7 +45,7 @@ uint64_t ArchiveRestorableBound(uint64_t file_size);
 bool ReadArchiveIndex(std::span<const uint8_t> file, ArchiveIndex& index, std::string& error);
 
 // An offset as messages show it: "0x1A0".
-std::string Hex(uint64_t value);
+std::string HexText(uint64_t value);
 
 // A name as messages show it: bytes outside printable ASCII, '\\' and '"'
 // written as \xNN.

@@ -2,7 +2,8 @@
 // (ReadArchive) and record by record (ReadArchiveIndex, CheckEntryExtent,
 // RestoreEntry into one reused buffer). Nothing is read outside the file,
 // the two ways agree, a restored entry has exactly its claimed size, and
-// what is restored never exceeds what the file's bytes can produce.
+// what is restored, one way or the other, never exceeds what the file's
+// bytes can produce.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,7 @@ using namespace trh2avd;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> file(data, size);
-  const uint64_t restorable = Lzo1xUnpackedBound(file.size());
+  const uint64_t restorable = ArchiveRestorableBound(file.size());
 
   ArchiveIndex index;
   std::string index_error;
@@ -32,21 +33,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool every_entry_restored = index_whole;
   bool names_terminated = true;
   uint64_t claimed_total = 0;
+  uint64_t restored_one_by_one = 0;
   for (size_t i = 0; i < index.directory.size(); ++i) {
     names_terminated = names_terminated && index.directory[i].Name[kArchiveNameField - 1] == 0;
     claimed_total += index.directory[i].UnpackedSize;
     fuzz::Require(!EntryLabel(index, i).empty());
-    const bool extent_fits = CheckEntryExtent(index, i, file.size()).empty();
+    const bool extent_fits = CheckEntryExtent(index, i).empty();
     std::string error;
     const bool restored = RestoreEntry(file, index, i, entry_data, error);
     fuzz::Require(restored == error.empty());
     fuzz::Require(!restored || extent_fits);
     if (restored) {
       fuzz::Require(entry_data.size() == index.directory[i].UnpackedSize);
-      fuzz::Require(entry_data.size() <= restorable);
+      restored_one_by_one += entry_data.size();
     }
     every_entry_restored = every_entry_restored && restored;
   }
+  // Records naming the same packed bytes each pass on their own; together
+  // they must not restore more than the whole file can.
+  fuzz::Require(restored_one_by_one <= restorable);
 
   const std::vector<uint8_t> bytes(file.begin(), file.end());
   ArchiveContents contents;

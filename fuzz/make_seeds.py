@@ -5,8 +5,10 @@
 
 The seeds are the files of the sample game (sample/game), a few tiny
 pictures, masks and scripts made with the sample's own generator, small
-archives written by hand, and, with --converter, the archive the converter
-makes of the sample game. Every seed is a few KB at most."""
+archives written by hand (among them, scaled down, the ones made to hurt a
+reader: streams that restore 255 bytes per packed byte, records sharing one
+stream), and, with --converter, the archive the converter makes of the
+sample game. Every seed is a few KB at most."""
 
 import argparse
 import importlib.util
@@ -162,22 +164,79 @@ def lzo_literals(data):
     return bytes([17 + len(data)]) + data + b"\x11\x00\x00"
 
 
-def archive(entries):
-    """Header, directory records (sorted by name) and literal-only streams."""
+def lzo_long_run(literals, unpacked_size):
+    """An LZO1X stream that restores `literals` (1 to 238 bytes), then copies
+    of their last byte up to `unpacked_size` bytes in all, in one match 1
+    back whose length takes a zero byte for every 255: about 255 restored
+    bytes for every packed one, the most the format allows."""
+    run = unpacked_size - len(literals)
+    assert 1 <= len(literals) <= 238 and (run == 0 or run >= 3)
+    stream = bytes([17 + len(literals)]) + literals
+    if run:
+        if run <= 33:
+            stream += bytes([32 + run - 2])
+        else:
+            zeros = (run - 34) // 255
+            stream += b"\x20" + bytes(zeros) + bytes([run - 33 - 255 * zeros])
+        stream += b"\x00\x00"
+    return stream + b"\x11\x00\x00"
+
+
+def archive_header(count):
     header = bytearray(64)
     header[0:7] = b"PLUMEX\0"
     for offset, value in ((8, 1613), (10, 2), (14, 16), (16, 8)):
         header[offset:offset + 2] = struct.pack("<H", value)
-    header[12:14] = struct.pack("<H", len(entries))
-    header[32:32 + 12] = "とらハ２".encode("cp932")
-    data_at = 64 + 32 * len(entries)
-    records, streams = bytearray(), bytearray()
+    header[12:14] = struct.pack("<H", count)
+    title = "とらいあんぐるハート２".encode("cp932")
+    header[32:32 + len(title)] = title  # a slice of its own length: the header stays 64 bytes
+    return header
+
+
+def archive_of_records(records, data):
+    """Header, records (name, offset from the start of the data, packed and
+    unpacked sizes) in the order given, then `data`."""
+    data_at = 64 + 32 * len(records)
+    out = archive_header(len(records))
+    for name, at, packed, unpacked in records:
+        out += name.encode("ascii").ljust(16, b"\0") + struct.pack("<IIII", data_at + at, packed, unpacked, 2)
+    return bytes(out + data)
+
+
+def archive(entries):
+    """Header, directory records (sorted by name) and literal-only streams."""
+    records, streams = [], bytearray()
     for name, payload in sorted(entries.items()):
         stream = lzo_literals(payload)
-        records += name.encode("ascii").ljust(16, b"\0")
-        records += struct.pack("<IIII", data_at + len(streams), len(stream), len(payload), 2)
+        records.append((name, len(streams), len(stream), len(payload)))
         streams += stream
-    return bytes(header + records + streams)
+    return archive_of_records(records, streams)
+
+
+def shared_stream_archive(count, each):
+    """`count` records naming one stream that restores `each` bytes: each
+    passes on its own, together they claim far more than the file can
+    restore. (Made at full size, 65,535 records of 50 MB, it would keep a
+    reader without the bound busy for hours.)"""
+    stream = lzo_long_run(b"s", each)
+    return archive_of_records([("S%05d.DAT" % i, 0, len(stream), each) for i in range(count)], stream)
+
+
+def huge_picture_archive(full_width, full_height):
+    """A picture entry HUGE.PDT of full_width x full_height whose stream
+    restores all of it, between a small picture A.PDT and data Z.DAT. (At
+    100000 x 85880 the entry is 4,294,000,032 bytes from a 16.8 MB file.)"""
+    def header(width, height):
+        return b"PDT10" + bytes(7) + struct.pack("<II", width, height) + bytes(12)
+    records, data = [], bytearray()
+    for name, literals, size in (("A.PDT", header(4, 2), 32 + 2 * 2 * 1),
+                                 ("HUGE.PDT", header(full_width, full_height),
+                                  32 + 2 * (full_width // 2) * (full_height // 2)),
+                                 ("Z.DAT", b"z", 1000)):
+        stream = lzo_long_run(literals, size)
+        records.append((name, len(data), len(stream), size))
+        data += stream
+    return archive_of_records(records, data)
 
 
 def converted_archive(converter, folders):
@@ -227,6 +286,8 @@ def write_seeds(out, converter):
     seeds.add("archive_reader_fuzzer", "literal_entries.AVD",
               archive({"SEEN001.TXT": b"TPC32" + bytes(94), "SAMPLE.DAT": b"sample data\n", "EMPTY.DAT": b"\0"}))
     seeds.add("archive_reader_fuzzer", "no_entries.AVD", archive({}))
+    seeds.add("archive_reader_fuzzer", "shared_stream.AVD", shared_stream_archive(100, 20000))
+    seeds.add("archive_reader_fuzzer", "huge_picture.AVD", huge_picture_archive(2048, 1000))
     if converter:
         for name, folders in (("sample.AVD", ("MES", "CHAR", "SHADOW", "CG")), ("scripts.AVD", ("MES",))):
             data = converted_archive(converter, folders)

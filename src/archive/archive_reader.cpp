@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "archive/lzo_codec.h"
 #include "common/bytes.h"
@@ -74,8 +75,11 @@ std::string EscapedEntryName(std::string_view name) {
   return shown;
 }
 
+uint64_t ArchiveRestorableBound(uint64_t file_size) { return Lzo1xUnpackedBound(file_size); }
+
 bool ReadArchiveIndex(std::span<const uint8_t> file, ArchiveIndex& index, std::string& error) {
   index = {};
+  index.file_size = file.size();
   if (file.size() < kArchiveHeaderSize) {
     error = "the file (" + std::to_string(file.size()) + " bytes) is shorter than the " +
             std::to_string(kArchiveHeaderSize) + "-byte header";
@@ -87,11 +91,15 @@ bool ReadArchiveIndex(std::span<const uint8_t> file, ArchiveIndex& index, std::s
   const size_t readable = std::min(index.declared_count, whole_records);
   index.directory.reserve(readable);
   index.names.reserve(readable);
+  index.claimed_through.reserve(readable);
+  uint64_t claimed = 0;
   for (size_t i = 0; i < readable; ++i) {
     const ArchiveDirEntry entry = ReadDirEntry(file.subspan(ArchiveIndex::RecordOffset(i), kArchiveDirEntrySize));
     const auto terminator = std::find(entry.Name.begin(), entry.Name.end(), uint8_t{0});
     index.names.emplace_back(entry.Name.begin(), terminator);
     index.directory.push_back(entry);
+    claimed += entry.UnpackedSize;
+    index.claimed_through.push_back(claimed);
   }
   if (readable < index.declared_count) {
     error = "the directory of " + std::to_string(index.declared_count) + " records ends at " +
@@ -106,28 +114,45 @@ std::string EntryLabel(const ArchiveIndex& index, size_t entry) {
          HexText(ArchiveIndex::RecordOffset(entry)) + ")";
 }
 
-std::string CheckEntryExtent(const ArchiveIndex& index, size_t entry, uint64_t file_size) {
+std::string CheckEntryExtent(const ArchiveIndex& index, size_t entry) {
   const ArchiveDirEntry& record = index.directory[entry];
   const uint64_t end = uint64_t{record.DataOffset} + record.PackedSize;
-  if (end > file_size) {
+  if (end > index.file_size) {
     return EntryLabel(index, entry) + ": data at " + HexText(record.DataOffset) + " of " +
-           std::to_string(record.PackedSize) + " bytes runs past the end of the file (" + std::to_string(file_size) +
-           " bytes)";
+           std::to_string(record.PackedSize) + " bytes runs past the end of the file (" +
+           std::to_string(index.file_size) + " bytes)";
   }
   if (record.UnpackedSize > Lzo1xUnpackedBound(record.PackedSize)) {
     return EntryLabel(index, entry) + ": unpacked size " + std::to_string(record.UnpackedSize) + " is more than " +
            std::to_string(record.PackedSize) + " packed bytes at " + HexText(record.DataOffset) + " can restore (at most " +
            std::to_string(Lzo1xUnpackedBound(record.PackedSize)) + ")";
   }
+  // Each record passes on its own when many name the same packed bytes; a
+  // small file would then claim terabytes.
+  const uint64_t restorable = ArchiveRestorableBound(index.file_size);
+  if (index.claimed_through[entry] > restorable) {
+    return EntryLabel(index, entry) + ": with the entries before it, " + std::to_string(index.claimed_through[entry]) +
+           " unpacked bytes are more than the file's " + std::to_string(index.file_size) +
+           " bytes can restore (at most " + std::to_string(restorable) + "); entries share their packed bytes";
+  }
   return {};
 }
 
 bool RestoreEntry(std::span<const uint8_t> file, const ArchiveIndex& index, size_t entry,
                   std::vector<uint8_t>& data, std::string& error) {
-  error = CheckEntryExtent(index, entry, file.size());
+  error = CheckEntryExtent(index, entry);
   if (!error.empty()) return false;
   const ArchiveDirEntry& record = index.directory[entry];
-  if (!Lzo1xDecompress(file.subspan(record.DataOffset, record.PackedSize), record.UnpackedSize, data)) {
+  bool restored = false;
+  try {
+    restored = Lzo1xDecompress(file.subspan(record.DataOffset, record.PackedSize), record.UnpackedSize, data);
+  } catch (const std::bad_alloc&) {
+    // An entry too large for the memory there is costs that entry alone.
+    error = EntryLabel(index, entry) + ": cannot hold " + std::to_string(record.UnpackedSize) +
+            " bytes in memory";
+    return false;
+  }
+  if (!restored) {
     error = EntryLabel(index, entry) + ": data at " + HexText(record.DataOffset) + " of " +
             std::to_string(record.PackedSize) + " bytes does not decompress to its " +
             std::to_string(record.UnpackedSize) + " bytes";
@@ -141,23 +166,9 @@ bool ReadArchive(const std::vector<uint8_t>& file, ArchiveContents& contents, st
   ArchiveIndex index;
   if (!ReadArchiveIndex(file, index, error)) return false;
   contents.header = index.header;
-  // Each entry is bounded by its own packed bytes, but records may name the
-  // same bytes over and over; all the entries together can restore no more
-  // than the whole file can, or a small file would claim gigabytes.
-  const uint64_t restorable = Lzo1xUnpackedBound(file.size());
-  uint64_t claimed = 0;
   for (size_t i = 0; i < index.directory.size(); ++i) {
     if (index.directory[i].Name[kArchiveNameField - 1] != 0) {
       error = EntryLabel(index, i) + ": the name is not terminated";
-      return false;
-    }
-    error = CheckEntryExtent(index, i, file.size());
-    if (!error.empty()) return false;
-    claimed += index.directory[i].UnpackedSize;
-    if (claimed > restorable) {
-      error = EntryLabel(index, i) + ": with the entries before it, " + std::to_string(claimed) +
-              " unpacked bytes are more than the file's " + std::to_string(file.size()) + " bytes can restore (at most " +
-              std::to_string(restorable) + "); entries share their packed bytes";
       return false;
     }
     std::vector<uint8_t> data;

@@ -41,4 +41,10 @@ inline uint64_t Lzo1xUnpackedBound(uint64_t packed_size) { return kLzo1xMaxExpan
 bool Lzo1xDecompress(std::span<const uint8_t> packed, size_t unpacked_size,
                      std::vector<uint8_t>& data);
 
+// Restores only the first `wanted` bytes of a stream into `data` (fewer
+// when the stream ends before), so that a header can be looked at without
+// restoring an entry that may be gigabytes. False when the stream is
+// damaged before that point. Reads nothing outside `packed`.
+bool Lzo1xRestorePrefix(std::span<const uint8_t> packed, size_t wanted, std::vector<uint8_t>& data);
+
 }  // namespace trh2avd

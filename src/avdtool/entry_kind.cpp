@@ -56,6 +56,13 @@ std::string ReadPictureInfo(std::span<const uint8_t> data, PictureInfo& info) {
   return {};
 }
 
+std::string CheckPictureSides(const PictureInfo& info) {
+  if (Pdt10SidesPlayable(info.layout)) return {};
+  return "picture header says " + std::to_string(info.layout.FullWidth) + "x" + std::to_string(info.layout.FullHeight) +
+         ": larger than any player can hold (sides up to " + std::to_string(kMaxPdt10Side) + ", " +
+         std::to_string(kMaxPicturePixels) + " pixels)";
+}
+
 std::string CheckScenarioHeader(std::span<const uint8_t> data) {
   if (data.size() < kScenarioHeaderSize) {
     return "scenario of " + std::to_string(data.size()) + " bytes is shorter than its " +

@@ -28,6 +28,11 @@ struct PictureInfo {
 // `info` holds what could be read.
 std::string ReadPictureInfo(std::span<const uint8_t> data, PictureInfo& info);
 
+// Empty when a picture header's sides are ones a player can hold; else the
+// fault. Needs only the header, so it can be told before the entry is
+// restored.
+std::string CheckPictureSides(const PictureInfo& info);
+
 // Checks a scenario's header: its length field is its size less the header.
 // Empty when it holds.
 std::string CheckScenarioHeader(std::span<const uint8_t> data);

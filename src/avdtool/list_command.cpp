@@ -79,7 +79,7 @@ int RunList(const std::string& archive_path, std::ostream& out, std::ostream& er
   for (size_t i = 0; i < archive.EntryCount(); ++i) {
     const ArchiveDirEntry& record = archive.index.directory[i];
     std::string kind;
-    if (!archive.directory_fault.empty() && !CheckEntryExtent(archive.index, i, archive.file.size()).empty()) {
+    if (!archive.directory_fault.empty() && !CheckEntryExtent(archive.index, i).empty()) {
       kind = "cut off";  // the truncation has been told once
       status = 1;
     } else if (archive.Restore(i, data, error)) {

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
 
 #include "avdtool/extract_command.h"
@@ -100,6 +101,11 @@ int main(int argc, char** argv) {
     while (!message.empty() && message.back() == '\n') message.pop_back();
     std::fprintf(stderr, "avdtool: %s (see avdtool --help)\n", message.c_str());
     return kExitBadCommandLine;
+  } catch (const std::exception& error) {
+    // Entries that memory cannot hold are faults of their own; this is what
+    // is left (memory running out for the tool itself).
+    std::cerr << "avdtool: " << error.what() << "\n";
+    return 1;
   }
   return status;
 }

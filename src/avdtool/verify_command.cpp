@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "archive/lzo_codec.h"
 #include "avdtool/entry_kind.h"
 #include "avdtool/loaded_archive.h"
 #include "avdtool/scenario_check.h"
@@ -111,7 +112,7 @@ class Verifier {
     in_file_.assign(archive_.EntryCount(), false);
     size_t cut_off = 0;  // past the end of a file cut inside its directory
     for (size_t i = 0; i < archive_.EntryCount(); ++i) {
-      const std::string fault = CheckEntryExtent(archive_.index, i, archive_.file.size());
+      const std::string fault = CheckEntryExtent(archive_.index, i);
       const bool past_end = uint64_t{Record(i).DataOffset} + Record(i).PackedSize > archive_.file.size();
       if (!fault.empty() && past_end && !archive_.directory_fault.empty()) {
         ++cut_off;  // the truncation has been told; one line counts them below
@@ -166,10 +167,25 @@ class Verifier {
     }
   }
 
+  // A picture whose header no player could hold is a fault as it stands;
+  // restoring it could take gigabytes. Only its header is restored.
+  bool PictureTooLargeToRestore(size_t entry) {
+    const ArchiveDirEntry& record = Record(entry);
+    const auto packed = std::span<const uint8_t>(archive_.file).subspan(record.DataOffset, record.PackedSize);
+    if (!Lzo1xRestorePrefix(packed, kPdt10HeaderSize, data_) || data_.size() < kPdt10HeaderSize) return false;
+    if (ClassifyEntry(archive_.index.names[entry], data_) != EntryKind::kPicture) return false;
+    PictureInfo info;
+    ReadPictureInfo(data_, info);
+    const std::string fault = CheckPictureSides(info);
+    if (fault.empty()) return false;
+    Fault(Label(entry) + ": " + fault + "; not restored");
+    return true;
+  }
+
   void CheckContents() {
     std::string error;
     for (size_t i = 0; i < archive_.EntryCount(); ++i) {
-      if (!in_file_[i]) continue;
+      if (!in_file_[i] || PictureTooLargeToRestore(i)) continue;
       if (!archive_.Restore(i, data_, error)) {
         Fault(error);
         continue;

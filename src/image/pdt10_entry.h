@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "image/picture.h"
+
 namespace trh2avd {
 
 // The header: "PDT10" at 0, then u32 LE fields: the full picture's width
@@ -40,6 +42,15 @@ struct Pdt10Layout {
   size_t OpacityPlaneOffset() const { return kPdt10HeaderSize + 2 * count; }
   size_t EntryLength(bool has_opacity) const { return kPdt10HeaderSize + (has_opacity ? 3 : 2) * count; }
 };
+
+// The largest picture an entry can hold for the player: the game's pictures
+// give their sides in 16 bits, and none of more than kMaxPicturePixels is
+// converted. A header claiming more comes from no game.
+inline constexpr uint32_t kMaxPdt10Side = 65535;
+inline bool Pdt10SidesPlayable(const Pdt10Layout& layout) {
+  return layout.FullWidth <= kMaxPdt10Side && layout.FullHeight <= kMaxPdt10Side &&
+         uint64_t{layout.FullWidth} * layout.FullHeight <= kMaxPicturePixels;
+}
 
 // Zero-fills `entry` to the size of an entry with opacity plane.
 void PrepareEntryBuffer(const Pdt10Layout& layout, std::vector<uint8_t>& entry);

@@ -10,7 +10,12 @@
 namespace trh2avd {
 
 bool ReadInputFile(const std::string& path, std::vector<uint8_t>& data, ProblemLog& problems, uint64_t max_size) {
-  switch (ReadWholeFile(path, data, max_size)) {
+  return ReadInputFile(path, path, data, problems, max_size);
+}
+
+bool ReadInputFile(const std::string& path, const std::string& real_path, std::vector<uint8_t>& data,
+                   ProblemLog& problems, uint64_t max_size) {
+  switch (ReadWholeFile(real_path, data, max_size)) {
     case ReadStatus::kOk:
       return true;
     case ReadStatus::kCannotOpen:
@@ -18,7 +23,7 @@ bool ReadInputFile(const std::string& path, std::vector<uint8_t>& data, ProblemL
       return false;
     case ReadStatus::kTooLarge: {
       struct stat info {};
-      stat(ResolvePathCase(path).c_str(), &info);
+      stat(ResolvePathCase(real_path).c_str(), &info);
       problems.Report(ProblemKind::kFileTooLarge, path, path.c_str(), static_cast<unsigned long long>(info.st_size));
       return false;
     }

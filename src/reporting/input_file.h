@@ -18,6 +18,12 @@ namespace trh2avd {
 // could not be read whole or held in memory.
 bool ReadInputFile(const std::string& path, std::vector<uint8_t>& data, ProblemLog& problems,
                    uint64_t max_size = kMaxInputFileSize);
+// The same for a file that messages name `path` but that is opened as
+// `real_path`: a listed script, named upper-cased as the list holds it,
+// is read under its own name, so that two names differing only in letter
+// case are two files.
+bool ReadInputFile(const std::string& path, const std::string& real_path, std::vector<uint8_t>& data,
+                   ProblemLog& problems, uint64_t max_size = kMaxInputFileSize);
 
 // The names of the files `pattern` lists (see ListFiles). A folder that
 // exists but cannot be listed is reported, its files as left out, and

@@ -47,6 +47,7 @@ enum class ProblemKind {
   kOutOfMemory,       // memory ran out while converting one file
   kNoScenario,        // the archive holds no scenario: the player cannot start the game
   kNoDataFile,        // the archive holds none of the player's data files
+  kEmptyScript,       // a script of no bytes: its number stays unused
   kCount,
 };
 
@@ -113,6 +114,7 @@ inline constexpr std::array<ProblemMessage, static_cast<size_t>(ProblemKind::kCo
     // The archive is written all the same, with what was found.
     {kNoScenario, "the archive has no scenario (no script in %s): the player cannot start the game\n", false, kNote},
     {kNoDataFile, "the archive has no data file (%s): the player cannot run it without them\n", false, kNote},
+    {kEmptyScript, "%s is empty: no %s; left out\n", true, kNote},
   }};
 }();
 

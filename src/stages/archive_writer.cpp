@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <limits>
 #include <numeric>
 
 #include "common/bytes.h"
+#include "common/program_name.h"
 #include "platform/owned_file.h"
 #include "platform/temp_file_guard.h"
 
@@ -26,8 +28,11 @@ std::string ShownName(std::string_view name) { return std::string(name.substr(0,
 
 }  // namespace
 
-ArchiveWriter::ArchiveWriter(ProblemLog& problems, unsigned jobs)
-    : problems_(problems), jobs_(std::max(jobs, 1u)), HeaderBuffer(MakeArchiveHeader()) {}
+ArchiveWriter::ArchiveWriter(ProblemLog& problems, unsigned jobs, CompressionPool::ThreadStarter start_thread)
+    : problems_(problems),
+      jobs_(std::max(jobs, 1u)),
+      start_thread_(std::move(start_thread)),
+      HeaderBuffer(MakeArchiveHeader()) {}
 
 ArchiveWriter::~ArchiveWriter() {
   pool_.reset();  // entries still pending are dropped; the workers end first
@@ -60,7 +65,7 @@ bool ArchiveWriter::BeginArchive(const std::string& folder) {
   ArchiveDirectory.clear();
   taken_names_.clear();
   if (!compressor_.Init()) return false;
-  if (jobs_ > 1) pool_ = std::make_unique<CompressionPool>(jobs_);
+  if (jobs_ > 1) StartPool();
   TempDataPath = folder + "tmp.dat";
   // Opened without truncating: the lock must be ours before the data of a
   // conversion that may still be running is touched. Until the file is
@@ -75,6 +80,25 @@ bool ArchiveWriter::BeginArchive(const std::string& folder) {
   RegisterTempFile(TempDataPath);
   failed_ = false;
   return true;
+}
+
+void ArchiveWriter::StartPool() {
+  pool_ = std::make_unique<CompressionPool>(jobs_, start_thread_);
+  if (pool_->StartFailure().empty()) return;
+  // A memory or thread limit gives fewer threads than asked for: the run
+  // goes on with some (or alone); only the time it takes changes.
+  const unsigned workers = pool_->Workers();
+  char line[320];
+  if (workers == 0) {
+    std::snprintf(line, sizeof line,
+                  "no compression worker could be started (%s); compressing on the run's own thread\n",
+                  pool_->StartFailure().c_str());
+    pool_.reset();
+  } else {
+    std::snprintf(line, sizeof line, "only %u of %u compression workers could be started (%s); going on with %u\n",
+                  workers, jobs_, pool_->StartFailure().c_str(), workers);
+  }
+  problems_.Output().WriteNote(std::string(kProgramPrefix) + line);
 }
 
 bool ArchiveWriter::OpenLockedTempData() {

@@ -34,8 +34,11 @@ class ArchiveWriter {
 
   // With `jobs` above 1, entries are compressed by that many worker threads
   // while the caller goes on; with 1 (or 0) each is compressed at once on
-  // the caller's thread. The archive is the same byte for byte either way.
-  explicit ArchiveWriter(ProblemLog& problems, unsigned jobs = 1);
+  // the caller's thread. When the system gives fewer threads, the writer
+  // says so in one line and goes on with those it has, or alone. The
+  // archive is the same byte for byte either way.
+  explicit ArchiveWriter(ProblemLog& problems, unsigned jobs = 1,
+                         CompressionPool::ThreadStarter start_thread = {});
   ~ArchiveWriter();
   ArchiveWriter(const ArchiveWriter&) = delete;
   ArchiveWriter& operator=(const ArchiveWriter&) = delete;
@@ -82,6 +85,7 @@ class ArchiveWriter {
   uint64_t ArchiveSize() const { return archive_size_; }
 
  private:
+  void StartPool();
   // Header, directory and the collected data; false when any of it could
   // not be written (reported).
   bool WriteArchiveFile(PartFile& partial);
@@ -108,6 +112,7 @@ class ArchiveWriter {
 
   ProblemLog& problems_;
   unsigned jobs_;
+  CompressionPool::ThreadStarter start_thread_;
   ArchiveHeader HeaderBuffer;
   Lzo1x999Compressor compressor_;
   std::string TempDataPath;

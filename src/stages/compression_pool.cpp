@@ -1,44 +1,78 @@
 #include "stages/compression_pool.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
 #include <stdexcept>
+#include <system_error>
 
+#include "platform/address_space_reserve.h"
 #include "platform/temp_file_guard.h"
 
 namespace trh2avd {
 
-CompressionPool::CompressionPool(unsigned workers)
-    : slots_(kSlotsPerWorker * std::max(workers, 1u)),
-      compressors_(std::max(workers, 1u)),
-      compressed_(slots_.size(), 0) {
-  for (Lzo1x999Compressor& compressor : compressors_) {
-    if (!compressor.Init()) throw std::runtime_error("the LZO library refuses to start");
+CompressionPool::CompressionPool(unsigned workers, const ThreadStarter& start_thread) {
+  const unsigned wanted = std::max(workers, 1u);
+  // Everything a worker may touch is in place before the first one starts;
+  // the compressors never move while a worker holds its own.
+  slots_.resize(kSlotsPerWorker * wanted);
+  compressed_.assign(slots_.size(), 0);
+  compressors_.reserve(wanted);
+  workers_.reserve(wanted);
+  {
+    // Under a memory limit the threads alone (each reserves its stack's
+    // address space) would take all the room there is, and the run's own
+    // buffers would find none: they start while the run's room is held.
+    const AddressSpaceReserve room(kRunRoomBytes);
+    if (room.Held()) {
+      StartWorkers(wanted, start_thread);
+    } else {
+      start_failure_ = std::strerror(ENOMEM);
+    }
   }
+  const std::lock_guard lock(mutex_);
+  slots_.resize(kSlotsPerWorker * workers_.size());
+  compressed_.resize(slots_.size());
+}
+
+void CompressionPool::StartWorkers(unsigned count, const ThreadStarter& start_thread) {
   // The workers inherit the held signals: the handlers always run on the
   // producer's thread.
   const SignalHold held;
   try {
-    for (Lzo1x999Compressor& compressor : compressors_) {
-      workers_.emplace_back([this, &compressor] { Work(compressor); });
+    while (workers_.size() < count) {
+      if (compressors_.size() == workers_.size()) {
+        compressors_.emplace_back();
+        if (!compressors_.back().Init()) throw std::runtime_error("the LZO library refuses to start");
+      }
+      Lzo1x999Compressor& compressor = compressors_[workers_.size()];
+      std::function<void()> work = [this, &compressor] { Work(compressor); };
+      workers_.push_back(start_thread ? start_thread(std::move(work)) : std::thread(std::move(work)));
     }
+  } catch (const std::system_error& error) {
+    // Under a memory or thread limit the system gives fewer threads than
+    // cores; the run goes on with those it gave.
+    start_failure_ = error.code().message();
+  } catch (const std::bad_alloc&) {
+    start_failure_ = std::strerror(ENOMEM);
   } catch (...) {
-    {
-      const std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    work_ready_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
+    StopWorkers();
     throw;
   }
+  compressors_.resize(workers_.size());  // shrinking only: the others stay where they are
 }
 
-CompressionPool::~CompressionPool() {
+CompressionPool::~CompressionPool() { StopWorkers(); }
+
+void CompressionPool::StopWorkers() {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   work_ready_.notify_all();
   for (std::thread& worker : workers_) worker.join();
+  workers_.clear();
 }
 
 void CompressionPool::Submit() {

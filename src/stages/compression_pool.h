@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -43,15 +44,29 @@ class CompressionPool {
   // memory back once that entry is taken out.
   static constexpr size_t kKeptBufferBytes = size_t{4} << 20;
 
-  // Starts `workers` threads (at least one), each with its own compressor
-  // work memory. The compression library must have been initialised.
-  // Throws std::system_error when a thread cannot be started.
-  explicit CompressionPool(unsigned workers);
+  // Starts a thread that runs `work`, or throws as std::thread does when it
+  // cannot (std::system_error, std::bad_alloc). Tests put a failing one in.
+  using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+
+  // Address space kept free for the run's own buffers (a picture decoded, a
+  // data file read whole, the entries in the slots) while the workers start.
+  static constexpr size_t kRunRoomBytes = size_t{64} << 20;
+
+  // Starts up to `workers` threads (at least one is asked for), each with
+  // its own compressor work memory: as many as the system gives while
+  // kRunRoomBytes stay free. A thread, or its memory, that cannot be had
+  // ends the starting; Workers() says how many run, which may be none (then
+  // the pool must not be used). The compression library must have been
+  // initialised.
+  explicit CompressionPool(unsigned workers, const ThreadStarter& start_thread = {});
   // Waits for the entries in compression; entries not taken out are dropped.
   ~CompressionPool();
   CompressionPool(const CompressionPool&) = delete;
   CompressionPool& operator=(const CompressionPool&) = delete;
 
+  unsigned Workers() const { return static_cast<unsigned>(workers_.size()); }
+  // Why fewer workers run than were asked for; empty when all started.
+  const std::string& StartFailure() const { return start_failure_; }
   size_t Capacity() const { return slots_.size(); }
   // Entries handed in and not yet taken out.
   size_t Pending() const { return static_cast<size_t>(submitted_ - taken_out_); }
@@ -70,6 +85,8 @@ class CompressionPool {
 
  private:
   void Work(Lzo1x999Compressor& compressor);
+  void StartWorkers(unsigned count, const ThreadStarter& start_thread);
+  void StopWorkers();
 
   std::vector<Slot> slots_;
   std::vector<Lzo1x999Compressor> compressors_;  // one per worker
@@ -85,6 +102,7 @@ class CompressionPool {
   std::condition_variable work_ready_;
   std::condition_variable entry_done_;
   std::vector<std::thread> workers_;
+  std::string start_failure_;
 };
 
 }  // namespace trh2avd

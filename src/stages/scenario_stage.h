@@ -39,6 +39,9 @@ class ScenarioStage {
   Progress* progress_;
   ScriptProblemReport script_problems_;
   ScenarioTranslator translator_;
+  // The scripts' own names, by number as in ScenarioFileList: the list
+  // holds them upper-cased, and two may differ only in letter case.
+  std::vector<std::string> script_names_;
   bool conversion_failed_ = false;          // ConversionFailed
   std::vector<uint8_t> script_;
 };

@@ -10,6 +10,7 @@
 
 #include "archive/lzo_codec.h"
 #include "common/bytes.h"
+#include "support/crafted_archive.h"
 
 namespace trh2avd {
 namespace {
@@ -117,6 +118,42 @@ TEST(ArchiveReaderTest, RefusesEntriesThatTogetherClaimMoreThanTheFileCanRestore
   EXPECT_FALSE(ReadArchive(shared, contents, error));
   EXPECT_NE(error.find("\" (record at 0x"), std::string::npos) << error;
   EXPECT_NE(error.find("): with the entries before it, 1"), std::string::npos) << error;
+}
+
+// Read record by record, as avdtool does, the same bound holds: the
+// records within it are restored, every later one is refused with the
+// reason, and nothing restores more than the file can.
+TEST(ArchiveReaderTest, RecordByRecordTheSameBoundHolds) {
+  constexpr uint32_t kEach = 100000;
+  const std::vector<uint8_t> file = test::SharedStreamArchive(2000, kEach);
+  ArchiveIndex index;
+  std::string error;
+  ASSERT_TRUE(ReadArchiveIndex(file, index, error)) << error;
+  const uint64_t within = ArchiveRestorableBound(file.size()) / kEach;
+  ASSERT_LT(within, 2000u);
+  std::vector<uint8_t> data;
+  size_t restored = 0;
+  for (size_t i = 0; i < index.directory.size(); ++i) {
+    const bool ok = RestoreEntry(file, index, i, data, error);
+    EXPECT_EQ(ok, i < within) << i << ": " << error;
+    EXPECT_EQ(CheckEntryExtent(index, i).empty(), ok) << i;
+    if (ok) {
+      EXPECT_EQ(data, std::vector<uint8_t>(kEach, 's'));
+      ++restored;
+    } else if (i == within) {
+      EXPECT_NE(error.find("entry " + std::to_string(i) + " \"S" + std::to_string(100000 + i).substr(1) +
+                           ".DAT\" (record at "),
+                std::string::npos)
+          << error;
+      EXPECT_NE(error.find("with the entries before it, " + std::to_string((i + 1) * kEach) +
+                           " unpacked bytes are more than the file's " + std::to_string(file.size()) + " bytes"),
+                std::string::npos)
+          << error;
+    }
+  }
+  EXPECT_EQ(restored, within);
+  ArchiveContents contents;
+  EXPECT_FALSE(ReadArchive(file, contents, error));
 }
 
 TEST(ArchiveReaderTest, IndexKeepsTheRecordsOfACutDirectory) {

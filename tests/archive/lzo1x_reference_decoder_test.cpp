@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <lzo1x.h>
 
+#include <algorithm>
 #include <random>
 
 #include "archive/lzo_codec.h"
@@ -110,9 +111,9 @@ TEST(Lzo1xReferenceDecoderTest, AgreesWithTheLibraryOnDamagedStreams) {
 // The format's longest match: an opcode, zero bytes worth 255 each, a count
 // and an offset; it is what bounds a stream's expansion.
 std::vector<uint8_t> LongestMatchStream(size_t zero_bytes) {
-  std::vector<uint8_t> packed = {0x12, 'A', 0x20};  // one literal, then a match 1 back
-  packed.insert(packed.end(), zero_bytes, 0);
-  packed.insert(packed.end(), {0xFF, 0x00, 0x00, 0x11, 0x00, 0x00});
+  std::vector<uint8_t> packed(3 + zero_bytes + 6, 0);
+  std::copy_n("\x12" "A" "\x20", 3, packed.begin());  // one literal, then a match 1 back
+  std::copy_n("\xFF\x00\x00\x11\x00\x00", 6, packed.end() - 6);
   return packed;
 }
 
@@ -151,6 +152,60 @@ TEST(Lzo1xReferenceDecoderTest, RefusesStreamsThatLeaveTheirBuffers) {
     EXPECT_FALSE(ours.error.empty()) << c.what;
     EXPECT_LE(ours.data.size(), c.capacity) << c.what;
     EXPECT_FALSE(DecodeWithLibrary(c.packed, c.capacity).ok) << c.what;
+  }
+}
+
+// The header of an entry is read before the entry is restored: the first
+// bytes of a stream must be exactly those the whole stream restores, for
+// every kind of stream, and damage must never take the decoder outside it.
+TEST(Lzo1xRestorePrefixTest, GivesTheFirstBytesTheWholeStreamRestores) {
+  std::mt19937 rng(13);
+  std::vector<uint8_t> prefix;
+  for (int round = 0; round < 60; ++round) {
+    const std::vector<uint8_t> data = RandomData(rng);
+    const std::vector<uint8_t> packed = Compress(data);
+    for (const size_t wanted : {size_t{0}, size_t{1}, size_t{32}, size_t{99}, data.size() / 2, data.size(),
+                                data.size() + 10}) {
+      ASSERT_TRUE(Lzo1xRestorePrefix(packed, wanted, prefix)) << "round " << round << ", " << wanted;
+      const size_t expected = std::min(wanted, data.size());
+      ASSERT_EQ(prefix, std::vector<uint8_t>(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(expected)))
+          << "round " << round << ", " << wanted;
+    }
+  }
+  for (size_t zeros : {0u, 1u, 5000u}) {  // the longest matches: a header, then a huge run
+    ASSERT_TRUE(Lzo1xRestorePrefix(LongestMatchStream(zeros), 32, prefix));
+    EXPECT_EQ(prefix, std::vector<uint8_t>(32, 'A'));
+  }
+}
+
+TEST(Lzo1xRestorePrefixTest, DamagedStreamsStayInsideTheirBytes) {
+  std::mt19937 rng(17);
+  std::vector<uint8_t> prefix;
+  for (int round = 0; round < 400; ++round) {
+    std::vector<uint8_t> data = RandomData(rng);
+    data.resize(std::min<size_t>(data.size(), 4000));
+    std::vector<uint8_t> packed = Compress(data);
+    if (round % 2 == 0) {
+      packed.resize(std::uniform_int_distribution<size_t>(0, packed.size() - 1)(rng));
+    } else {
+      for (int flips = 0; flips < 3; ++flips) packed[rng() % packed.size()] ^= static_cast<uint8_t>(1 + rng() % 255);
+    }
+    // Copied, so the address sanitizer sees a read past the stream's end.
+    const std::vector<uint8_t> exact(packed.begin(), packed.end());
+    const bool ok = Lzo1xRestorePrefix(exact, 64, prefix);
+    EXPECT_LE(prefix.size(), 64u);
+    const LibraryResult library = DecodeWithLibrary(exact, data.size() + 64);
+    if (library.ok) {  // a stream the library restores whole, damaged or not, has its first bytes
+      EXPECT_TRUE(ok) << "round " << round;
+      const size_t common = std::min(prefix.size(), library.data.size());
+      EXPECT_TRUE(std::equal(prefix.begin(), prefix.begin() + static_cast<std::ptrdiff_t>(common),
+                             library.data.begin()))
+          << "round " << round;
+    }
+  }
+  for (const auto& packed : std::vector<std::vector<uint8_t>>{
+           {}, {0x20, 0x01, 0x00}, {0x12, 'A', 0x20, 0x05, 0x04}, {0x30, 'A', 'B'}, {0x12, 'A', 0x20, 0x00, 0x00}}) {
+    EXPECT_FALSE(Lzo1xRestorePrefix(packed, 1000, prefix)) << packed.size();
   }
 }
 

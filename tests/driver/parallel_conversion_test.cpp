@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -61,6 +62,40 @@ TEST_F(ParallelConversionTest, AnyNumberOfJobsGivesTheSameTextAndTheSameArchive)
     EXPECT_EQ(run.out, one_job.out);
     EXPECT_EQ(ReadFileBytes(converter_ / "ZOD298.AVD"), archive);
     EXPECT_FALSE(ConverterHas("tmp.dat"));
+  }
+}
+
+// Under a memory limit the system gives fewer threads than asked for (each
+// takes its stack's address space): the run says so in one line on
+// standard error and converts with those it has; the console text and the
+// archive are those of one job. (Not under the address sanitizer, which
+// needs far more address space than any such limit leaves.)
+TEST_F(ParallelConversionTest, MoreJobsThanTheMemoryLimitAllowsStillConvert) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer cannot run under a memory limit";
+#endif
+  std::filesystem::copy(std::filesystem::path(TRH2AVD_SAMPLE_DIR) / "game", game_,
+                        std::filesystem::copy_options::recursive);
+  WriteDataFiles(30, 20000);
+  const auto one_job = ConvertWithJobs(1);
+  ASSERT_EQ(one_job.exit_status, 0) << one_job.err;
+  const std::vector<uint8_t> archive = ReadFileBytes(converter_ / "ZOD298.AVD");
+
+  // 256 stacks of 8 MiB would take 2 GiB of address space; under the
+  // tighter limit not even the room held for the run is left.
+  for (const auto& [limit, told] :
+       {std::pair{"400000", " of 256 compression workers could be started (Resource temporarily unavailable); "
+                            "going on with "},
+        std::pair{"40000", "trh2avd: no compression worker could be started (Cannot allocate memory); compressing "
+                           "on the run's own thread\n"}}) {
+    SCOPED_TRACE(limit);
+    std::filesystem::remove(converter_ / "ZOD298.AVD");
+    const auto run = ConvertWithJobs(256, std::string("ulimit -s 8192 && ulimit -v ") + limit);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.out, one_job.out);
+    EXPECT_EQ(ReadFileBytes(converter_ / "ZOD298.AVD"), archive);
+    EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
 }
 

@@ -21,7 +21,12 @@ TEST_F(ScenarioEndToEndTest, ScriptsBecomeNumberedScenarios) {
   const auto run = Convert();
   EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kConvertingLine) + std::string(kFinishedLine) +
                          std::string(kPressAnyKeyLine));
-  EXPECT_EQ(run.exit_status, 3);  // no data folder
+  // The empty script keeps its number and stores nothing, as it always
+  // has, but not in silence (there is no data folder either): it is named on standard error and counted.
+  EXPECT_EQ(run.exit_status, 3);
+  EXPECT_NE(run.err.find("trh2avd: " + game_.string() + "/MES/EMPTY.SIO is empty: no SEEN002.TXT; left out\n"),
+            std::string::npos)
+      << run.err;
 
   const ArchiveContents archive = ReadWrittenArchive();
   // The scan lists empty, main, start: main takes number 1, empty number 2 (a gap).
@@ -81,6 +86,25 @@ TEST_F(ScenarioEndToEndTest, ScriptUsingEveryCommandByteTranslatesWhole) {
   EXPECT_EQ(run.exit_status, 3) << run.out;  // no data folder
   const ArchiveContents archive = ReadWrittenArchive();
   EXPECT_EQ(Entry(archive, "SEEN001.TXT"), ExpectedScenario(code));
+}
+
+// Two scripts whose names differ only in letter case: both translated, each
+// under its own number, and nothing said about them; the console text is
+// that of any clean run.
+TEST_F(ScenarioEndToEndTest, ScriptsWhoseNamesDifferInCaseAreBothConverted) {
+  dir_.Write("game/MES/MAIN.SIO", Hex("02 'b.sio' 00"));
+  dir_.Write("game/MES/B.sio", Hex("01 00 00"));
+  dir_.Write("game/MES/b.SIO", Hex("01 00 00 01 00 00"));
+  const auto run = Convert();
+  EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kConvertingLine) + std::string(kFinishedLine) +
+                         std::string(kPressAnyKeyLine));
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  const ArchiveContents archive = ReadWrittenArchive();
+  EXPECT_EQ(archive.names, (std::vector<std::string>{"SEEN001.TXT", "SEEN002.TXT", "SEEN003.TXT"}));
+  // Listed B.sio, b.SIO, MAIN.SIO: MAIN.SIO takes number 1, B.sio number 3.
+  EXPECT_EQ(Entry(archive, "SEEN001.TXT"), ExpectedScenario("16 01 12"));  // the jump by name: the first listed
+  EXPECT_EQ(Entry(archive, "SEEN002.TXT"), ExpectedScenario("1C 00 00 00 00 1C 00 00 00 00"));  // b.SIO
+  EXPECT_EQ(Entry(archive, "SEEN003.TXT"), ExpectedScenario("1C 00 00 00 00"));                 // B.sio
 }
 
 TEST_F(ScenarioEndToEndTest, UnknownCommandWritesNoArchiveAndKeepsTheScenariosSoFar) {

@@ -8,7 +8,10 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <random>
+#include <system_error>
 #include <thread>
 
 #include "stages/archive_writer.h"
@@ -100,13 +103,56 @@ TEST(CompressionPoolTest, DestroyingAPoolWithEntriesInFlightDropsThem) {
   // Leaving the scope joins the workers; the sanitizers see any late access.
 }
 
+// Starts threads as std::thread does until `allowed` have started, then
+// fails the way the system does under a memory limit.
+CompressionPool::ThreadStarter StarterAllowing(unsigned allowed, bool out_of_memory = false) {
+  auto started = std::make_shared<unsigned>(0);
+  return [=](std::function<void()> work) {
+    if (*started == allowed) {
+      if (out_of_memory) throw std::bad_alloc();
+      throw std::system_error(EAGAIN, std::generic_category());
+    }
+    ++*started;
+    return std::thread(std::move(work));
+  };
+}
+
+TEST(CompressionPoolTest, ThreadsThatCannotStartLeaveThePoolToThoseThatDid) {
+  const auto entries = MixedEntries(20, 5);
+  for (const unsigned allowed : {0u, 1u, 3u}) {
+    SCOPED_TRACE(allowed);
+    CompressionPool pool(8, StarterAllowing(allowed));
+    EXPECT_EQ(pool.Workers(), allowed);
+    EXPECT_EQ(pool.Capacity(), allowed * CompressionPool::kSlotsPerWorker);
+    EXPECT_EQ(pool.StartFailure(), "Resource temporarily unavailable");
+    if (allowed == 0) continue;
+    size_t next_out = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      while (pool.Full()) {
+        EXPECT_EQ(Restored(*pool.Oldest(true)), entries[next_out++]);
+        pool.ReleaseOldest();
+      }
+      pool.NextSlot().data = entries[i];
+      pool.Submit();
+    }
+    while (CompressionPool::Slot* slot = pool.Oldest(true)) {
+      EXPECT_EQ(Restored(*slot), entries[next_out++]);
+      pool.ReleaseOldest();
+    }
+    EXPECT_EQ(next_out, entries.size());
+  }
+  EXPECT_EQ(CompressionPool(4, StarterAllowing(2, true)).StartFailure(), "Cannot allocate memory");
+  EXPECT_EQ(CompressionPool(4, StarterAllowing(4)).StartFailure(), "");
+}
+
 class ParallelArchiveWriterTest : public ::testing::Test {
  protected:
   // The archive of `entries` written with `jobs`, checking on the way what
   // each call returns, how many entries wait, and when they are told written.
-  std::vector<uint8_t> Write(unsigned jobs, const std::vector<std::vector<uint8_t>>& entries) {
+  std::vector<uint8_t> Write(unsigned jobs, const std::vector<std::vector<uint8_t>>& entries,
+                             CompressionPool::ThreadStarter start_thread = {}) {
     SCOPED_TRACE("jobs " + std::to_string(jobs));
-    ArchiveWriter writer(problems_, jobs);
+    ArchiveWriter writer(problems_, jobs, std::move(start_thread));
     std::vector<size_t> written;
     const auto producer = std::this_thread::get_id();
     writer.SetEntryWrittenHook([&](size_t count) {
@@ -143,6 +189,23 @@ TEST_F(ParallelArchiveWriterTest, ArchiveIsTheSameByteForByteForAnyNumberOfJobs)
   ASSERT_GT(one_job.size(), 64u + 32 * entries.size());
   EXPECT_EQ(Write(2, entries), one_job);
   EXPECT_EQ(Write(8, entries), one_job);
+  EXPECT_EQ(console_.Text(), "");
+}
+
+// Fewer threads than jobs (none at all, or some): one line says so, and the
+// archive is the one a single job writes.
+TEST_F(ParallelArchiveWriterTest, FewerWorkersThanJobsWriteTheSameArchive) {
+  const auto entries = MixedEntries(40, 8);
+  const std::vector<uint8_t> one_job = Write(1, entries);
+  EXPECT_EQ(Write(8, entries, StarterAllowing(0)), one_job);
+  EXPECT_EQ(console_.Notes(),
+            "trh2avd: no compression worker could be started (Resource temporarily unavailable); compressing on the "
+            "run's own thread\n");
+  console_.Clear();
+  EXPECT_EQ(Write(8, entries, StarterAllowing(3)), one_job);
+  EXPECT_EQ(console_.Notes(),
+            "trh2avd: only 3 of 8 compression workers could be started (Resource temporarily unavailable); going on "
+            "with 3\n");
   EXPECT_EQ(console_.Text(), "");
 }
 

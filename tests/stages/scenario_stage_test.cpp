@@ -60,7 +60,37 @@ TEST_F(ScenarioStageTest, EmptyScriptsLeaveGapsInTheNumbers) {
   Run();
   EXPECT_EQ(EntryNames(), (std::vector<std::string>{"SEEN001.TXT", "SEEN002.TXT", "SEEN004.TXT", "SEEN005.TXT"}));
   EXPECT_FALSE(stage_.ConversionFailed());
-  EXPECT_EQ(console_.Text(), "");
+  EXPECT_EQ(console_.Text(), "");  // the console text is as it always was
+  // ...and the gap is told on standard error, the script counted as left out.
+  const std::string path = dir_.Folder() + "game/MES/C.SIO";
+  EXPECT_EQ(console_.Notes(), "trh2avd: " + path + " is empty: no SEEN003.TXT; left out\n");
+  EXPECT_EQ(problems_.LeftOutCount(), 1u);
+  EXPECT_EQ(problems_.Records().at(0).file, path);
+}
+
+// Names that differ only in letter case are two scripts on a file system
+// that tells them apart: each is read under its own name and gets its own
+// number; a jump by name reaches the first of them, as the list orders it.
+TEST_F(ScenarioStageTest, ScriptsWhoseNamesDifferInCaseAreEachReadOnce) {
+  Script("MES/B.sio", "01 00 00");
+  Script("MES/b.SIO", "01 00 00 01 00 00");
+  Script("MES/main.SIO", "01 00 00 01 00 00 01 00 00");
+  Script("MES/MAIN.sio", "02 'B.SIO' 00");
+  Run();
+  // Listed B.sio, b.SIO, MAIN.sio, main.SIO (raw bytes decide between
+  // twins); the first MAIN.SIO takes number 1 and B.sio its place, the
+  // second stays where it is.
+  EXPECT_EQ(stage_.ScenarioFileList(), (std::vector<std::string>{"MAIN.SIO", "B.SIO", "B.SIO", "MAIN.SIO"}));
+  ArchiveContents contents;
+  std::string error;
+  ASSERT_TRUE(archive_.FinishArchive(dir_.Folder() + "out.avd"));
+  ASSERT_TRUE(ReadArchive(test::ReadFileBytes(dir_.Folder() + "out.avd"), contents, error)) << error;
+  ASSERT_EQ(contents.names, (std::vector<std::string>{"SEEN001.TXT", "SEEN002.TXT", "SEEN003.TXT", "SEEN004.TXT"}));
+  EXPECT_EQ(contents.data[0], test::ExpectedScenario("16 01 12"));  // MAIN.sio: a jump to scenario 2
+  EXPECT_EQ(contents.data[1], test::ExpectedScenario("1C 00 00 00 00 1C 00 00 00 00"));  // b.SIO
+  EXPECT_EQ(contents.data[2], test::ExpectedScenario("1C 00 00 00 00"));                 // B.sio
+  EXPECT_EQ(contents.data[3], test::ExpectedScenario("1C 00 00 00 00 1C 00 00 00 00 1C 00 00 00 00"));  // main.SIO
+  EXPECT_EQ(console_.Text() + console_.Notes(), "");
 }
 
 TEST_F(ScenarioStageTest, UnknownCommandStopsTheStageAfterTheScenariosBeforeIt) {

@@ -60,7 +60,7 @@ TEST_F(CraftedArchiveTest, AnEntryTooLargeForMemoryCostsThatEntryAlone) {
 
   EXPECT_EQ(Run("list '" + archive + "'", limit), 1);
   EXPECT_NE(err_.find(cannot_hold), std::string::npos) << err_;
-  EXPECT_NE(out_.find("picture 4x2 (holds 2x1) opaque"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("2×1 picture (from 4×2)"), std::string::npos) << out_;
   EXPECT_NE(out_.find("Z.DAT"), std::string::npos) << out_;
 
   const fs::path out = dir_.Path() / "out";
@@ -73,7 +73,7 @@ TEST_F(CraftedArchiveTest, AnEntryTooLargeForMemoryCostsThatEntryAlone) {
   const std::string sheet = dir_.Folder() + "sheet.png";
   EXPECT_EQ(Run("sheet '" + archive + "' -o '" + sheet + "'", limit), 1);
   EXPECT_NE(err_.find(cannot_hold), std::string::npos) << err_;
-  EXPECT_TRUE(fs::exists(sheet)) << err_;  // with the picture that could be read
+  EXPECT_TRUE(fs::exists(dir_.Folder() + "sheet-001.png")) << err_;  // with the picture that could be read
 
   EXPECT_EQ(Run("png '" + archive + "' HUGE.PDT -o '" + dir_.Folder() + "huge.png'", limit), 1);
   EXPECT_NE(err_.find(cannot_hold), std::string::npos) << err_;

@@ -90,7 +90,8 @@ TEST_F(ScenarioEndToEndTest, ScriptUsingEveryCommandByteTranslatesWhole) {
 
 // Two scripts whose names differ only in letter case: both translated, each
 // under its own number, and nothing said about them; the console text is
-// that of any clean run.
+// that of any clean run, and nothing is left out (status 3 is for the data
+// folder this game lacks).
 TEST_F(ScenarioEndToEndTest, ScriptsWhoseNamesDifferInCaseAreBothConverted) {
   dir_.Write("game/MES/MAIN.SIO", Hex("02 'b.sio' 00"));
   dir_.Write("game/MES/B.sio", Hex("01 00 00"));
@@ -98,7 +99,8 @@ TEST_F(ScenarioEndToEndTest, ScriptsWhoseNamesDifferInCaseAreBothConverted) {
   const auto run = Convert();
   EXPECT_EQ(run.out, test::ConverterPreamble() + std::string(kConvertingLine) + std::string(kFinishedLine) +
                          std::string(kPressAnyKeyLine));
-  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.exit_status, 3) << run.err;
+  EXPECT_EQ(run.err.find("left out"), std::string::npos) << run.err;
   const ArchiveContents archive = ReadWrittenArchive();
   EXPECT_EQ(archive.names, (std::vector<std::string>{"SEEN001.TXT", "SEEN002.TXT", "SEEN003.TXT"}));
   // Listed B.sio, b.SIO, MAIN.SIO: MAIN.SIO takes number 1, B.sio number 3.

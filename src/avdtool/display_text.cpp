@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "archive/archive_reader.h"
+#include "avdtool/text_columns.h"
 
 namespace trh2avd::avdtool {
 
@@ -25,33 +26,9 @@ std::string Cp932ToUtf8(std::span<const uint8_t> text) {
   return out;
 }
 
-namespace {
-
-bool IsWide(uint32_t code) {
-  return (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
-         (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
-         (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
-         (code >= 0xFFE0 && code <= 0xFFE6);
-}
-
-}  // namespace
-
-size_t DisplayColumns(std::string_view utf8) {
-  size_t columns = 0;
-  for (size_t at = 0; at < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t i = 1; i < length && at + i < utf8.size(); ++i) code = (code << 6) | (utf8[at + i] & 0x3F);
-    columns += IsWide(code) ? 2 : 1;
-    at += length;
-  }
-  return columns;
-}
-
 std::string PadToColumns(std::string_view utf8, size_t columns) {
   std::string padded(utf8);
-  const size_t taken = DisplayColumns(utf8);
+  const size_t taken = DisplayWidth(utf8);
   if (taken < columns) padded.append(columns - taken, ' ');
   return padded;
 }

@@ -12,12 +12,8 @@ namespace trh2avd::avdtool {
 // shown as \xNN.
 std::string Cp932ToUtf8(std::span<const uint8_t> text);
 
-// The columns UTF-8 text takes on a terminal: two for the wide (East Asian)
-// characters, one for the others.
-size_t DisplayColumns(std::string_view utf8);
-
-// The text followed by spaces up to `columns` columns (none when it is
-// already as wide).
+// The text followed by spaces up to `columns` columns, as DisplayWidth
+// counts them (none when it is already as wide).
 std::string PadToColumns(std::string_view utf8, size_t columns);
 
 }  // namespace trh2avd::avdtool

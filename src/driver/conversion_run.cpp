@@ -22,6 +22,22 @@ int ExitStatusFor(RunOutcome outcome) {
   }
 }
 
+std::string_view OutcomeLine(RunOutcome outcome) {
+  switch (outcome) {
+    case RunOutcome::kCancelled:
+      return kCancelledLine;
+    case RunOutcome::kArchiveNotBegun:
+    case RunOutcome::kArchiveFailed:
+      return kArchiveFailedLine;
+    case RunOutcome::kScenarioFailed:
+      return {};  // the scenario stage said so where the script failed
+    case RunOutcome::kFinishedIncomplete:
+    case RunOutcome::kFinished:
+      return kFinishedLine;
+  }
+  return {};
+}
+
 std::string DefaultArchivePath(const std::string& converter_folder) { return converter_folder + kArchiveName; }
 
 std::string FolderOf(const std::string& path) {
@@ -42,15 +58,15 @@ RunOutcome ConversionRun::Run() {
   console_.Write(kBannerChooseFolder);
 
   std::string GameFolder;
-  if (!select_game_folder_(GameFolder)) {
-    console_.Write(kCancelledLine);
-    return RunOutcome::kCancelled;
+  RunOutcome outcome = RunOutcome::kCancelled;
+  if (select_game_folder_(GameFolder)) {
+    game_folder_ = GameFolder;
+    totals_.archive_existed = PathExists(settings_.archive_path);
+    const auto start = std::chrono::steady_clock::now();
+    outcome = Convert(GameFolder);
+    totals_.elapsed = std::chrono::steady_clock::now() - start;
   }
-  game_folder_ = GameFolder;
-  totals_.archive_existed = PathExists(settings_.archive_path);
-  const auto start = std::chrono::steady_clock::now();
-  const RunOutcome outcome = Convert(GameFolder);
-  totals_.elapsed = std::chrono::steady_clock::now() - start;
+  console_.Write(OutcomeLine(outcome));
   return outcome;
 }
 
@@ -61,7 +77,6 @@ RunOutcome ConversionRun::Convert(const std::string& game_folder) {
       console_.WriteNote("trh2avd: the archive cannot be written beside the converter, in " +
                          FolderOf(settings_.archive_path) + "; choose the archive's place with -o FILE\n");
     }
-    console_.Write(kArchiveFailedLine);
     return RunOutcome::kArchiveNotBegun;
   }
   console_.Write(kConvertingLine);
@@ -104,11 +119,9 @@ RunOutcome ConversionRun::Convert(const std::string& game_folder) {
   ReportMissingParts(game_folder);
 
   if (archive.Failed() || !archive.FinishArchive(settings_.archive_path)) {
-    console_.Write(kArchiveFailedLine);
     return RunOutcome::kArchiveFailed;
   }
   totals_.archive_size = archive.ArchiveSize();
-  console_.Write(kFinishedLine);
   return problems_.LeftOutCount() > 0 || totals_.scenarios == 0 || totals_.data_files == 0
              ? RunOutcome::kFinishedIncomplete
              : RunOutcome::kFinished;

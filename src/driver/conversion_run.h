@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 #include "reporting/problem_log.h"
@@ -28,6 +29,10 @@ inline constexpr int kExitBadCommandLine = 2;
 // everything, 3 when it was written without some files, 1 when no archive
 // was written.
 int ExitStatusFor(RunOutcome outcome);
+
+// The console line that ends a run with this outcome, in CP932; empty when
+// the stage that failed has already said so.
+std::string_view OutcomeLine(RunOutcome outcome);
 
 inline constexpr const char* kVersion = "0.68";
 // Follows "Version 0.68  " on the banner's line, which fits 80 columns.

@@ -15,13 +15,13 @@ constexpr std::array<std::string_view, 6> NoPictureNames = {"MATH1",  "MIN_03B",
 
 }  // namespace
 
-void TranslateShowBackgroundAgain(ScenarioTranslator& t) {
-  EmitClearScreen(t.Code());
-  EmitShowSlotPicture(t.Code(), 2);
+void TranslateShowBackgroundAgain(ScenarioTranslator& translator) {
+  EmitClearScreen(translator.Code());
+  EmitShowSlotPicture(translator.Code(), 2);
 }
 
-void TranslateShowBackground(ScenarioTranslator& t) {
-  std::string name = StrUpperCopy(t.Script().InString());
+void TranslateShowBackground(ScenarioTranslator& translator) {
+  std::string name = StrUpperCopy(translator.Script().InString());
   StripExtension(name);
   for (std::string_view no_picture : NoPictureNames) {
     if (name == no_picture) {
@@ -29,13 +29,13 @@ void TranslateShowBackground(ScenarioTranslator& t) {
       break;
     }
   }
-  EmitClearScreen(t.Code());
-  EmitPictureName(t.Code(), name);
-  EmitShowSlotPicture(t.Code(), 2);
+  EmitClearScreen(translator.Code());
+  EmitPictureName(translator.Code(), name);
+  EmitShowSlotPicture(translator.Code(), 2);
 }
 
-void TranslateClearBackground(ScenarioTranslator& t) {
-  BytecodeEmitter& out = t.Code();
+void TranslateClearBackground(ScenarioTranslator& translator) {
+  BytecodeEmitter& out = translator.Code();
   EmitClearScreen(out);
   EmitPictureName(out, "NO");
   out.OutCommandBytes(OutCommand::kFade, {0x01});

@@ -5,8 +5,8 @@
 
 namespace trh2avd {
 
-void TranslateShowBackgroundAgain(ScenarioTranslator& t);  // 0x3D
-void TranslateShowBackground(ScenarioTranslator& t);       // 0x3E
-void TranslateClearBackground(ScenarioTranslator& t);      // 0x3F
+void TranslateShowBackgroundAgain(ScenarioTranslator& translator);  // 0x3D
+void TranslateShowBackground(ScenarioTranslator& translator);       // 0x3E
+void TranslateClearBackground(ScenarioTranslator& translator);      // 0x3F
 
 }  // namespace trh2avd

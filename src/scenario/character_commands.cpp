@@ -79,9 +79,9 @@ CharacterPictures CharacterPicturesFor(int32_t id) {
   return pictures;
 }
 
-void TranslateShowCharacters(ScenarioTranslator& t) {
-  ScriptReader& in = t.Script();
-  BytecodeEmitter& out = t.Code();
+void TranslateShowCharacters(ScenarioTranslator& translator) {
+  ScriptReader& in = translator.Script();
+  BytecodeEmitter& out = translator.Code();
   const int slots = in.InByte();
   int32_t x = 0, step = 0;
   if (slots == 1) {
@@ -89,7 +89,7 @@ void TranslateShowCharacters(ScenarioTranslator& t) {
   } else if (slots == 2) {
     step = 240;
   } else {
-    t.Problems().BadCharacterNums(slots);
+    translator.Problems().BadCharacterNums(slots);
   }
   EmitClearScreen(out);
   out.OutCommandBytes(OutCommand::kScreen, {0x22});
@@ -105,7 +105,7 @@ void TranslateShowCharacters(ScenarioTranslator& t) {
     const int32_t id = static_cast<int32_t>(static_cast<uint32_t>(high) << 16 | in.InWord());
     const CharacterPictures pictures = CharacterPicturesFor(id);
     if (!pictures.known || pictures.unusual) {
-      t.Problems().BadCharacterId(id, pictures.K, pictures.P, pictures.G);
+      translator.Problems().BadCharacterId(id, pictures.K, pictures.P, pictures.G);
     }
     for (const std::string* name : {&pictures.F, &pictures.B}) {
       // The count is one byte: pictures past it would make the player read

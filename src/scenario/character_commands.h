@@ -8,7 +8,7 @@
 
 namespace trh2avd {
 
-void TranslateShowCharacters(ScenarioTranslator& t);  // 0x3C
+void TranslateShowCharacters(ScenarioTranslator& translator);  // 0x3C
 
 // The pictures one identifier names. A slot may have no F picture, no B
 // picture, or (for an identifier without a character) neither.

@@ -19,27 +19,27 @@ constexpr uint8_t kLoopCondition = 0x44;
 
 }  // namespace
 
-void TranslateLocalJump(ScenarioTranslator& t) {
-  BytecodeEmitter& out = t.Code();
+void TranslateLocalJump(ScenarioTranslator& translator) {
+  BytecodeEmitter& out = translator.Code();
   out.OutByte(OutCommand::kJump);
-  out.OutJump(t.Script().InWord());
+  out.OutJump(translator.Script().InWord());
 }
 
-void TranslateScenarioJump(ScenarioTranslator& t) {
-  BytecodeEmitter& out = t.Code();
+void TranslateScenarioJump(ScenarioTranslator& translator) {
+  BytecodeEmitter& out = translator.Code();
   // The command bytes go out before the search: when the scenario has
   // outgrown the player's buffer, their overflow lines come before the
   // "not found" line.
   out.OutCommandBytes(OutCommand::kScenarioJump, {0x01});
-  const std::string name = StrUpperCopy(t.Script().InString());
-  const int32_t scenario = t.ScenarioNumber(name);
-  if (scenario == 0) t.Problems().GlobalJumpFileNotFound(name);
+  const std::string name = StrUpperCopy(translator.Script().InString());
+  const int32_t scenario = translator.ScenarioNumber(name);
+  if (scenario == 0) translator.Problems().GlobalJumpFileNotFound(name);
   out.OutNum(scenario);
 }
 
-void TranslateVariableFromValue(ScenarioTranslator& t) {
-  ScriptReader& in = t.Script();
-  BytecodeEmitter& out = t.Code();
+void TranslateVariableFromValue(ScenarioTranslator& translator) {
+  ScriptReader& in = translator.Script();
+  BytecodeEmitter& out = translator.Code();
   const int32_t variable = in.VariableOperand();
   const Value value = in.ValueOperand();
   if (!value.is_variable) {
@@ -54,12 +54,12 @@ void TranslateVariableFromValue(ScenarioTranslator& t) {
   out.OutVar(kWorkVariable);
 }
 
-void TranslateNineValues(ScenarioTranslator& t) {
-  for (int32_t i = 0; i < 9; ++i) EmitCalculation(t.Code(), OutCommand::kAssign, 41 + i, t.Script().InWord());
+void TranslateNineValues(ScenarioTranslator& translator) {
+  for (int32_t i = 0; i < 9; ++i) EmitCalculation(translator.Code(), OutCommand::kAssign, 41 + i, translator.Script().InWord());
 }
 
-void TranslateLoopSequence(ScenarioTranslator& t) {
-  BytecodeEmitter& out = t.Code();
+void TranslateLoopSequence(ScenarioTranslator& translator) {
+  BytecodeEmitter& out = translator.Code();
   EmitCalculation(out, OutCommand::kAssign, kWorkVariable, 22);
   EmitCalculation(out, OutCommand::kAssign, 0, 21);
 
@@ -81,6 +81,6 @@ void TranslateLoopSequence(ScenarioTranslator& t) {
   out.OutInt(loop_start);
 }
 
-void TranslateIgnoredPair(ScenarioTranslator& t) { t.Script().Skip(4); }
+void TranslateIgnoredPair(ScenarioTranslator& translator) { translator.Script().Skip(4); }
 
 }  // namespace trh2avd

@@ -5,11 +5,11 @@
 
 namespace trh2avd {
 
-void TranslateLocalJump(ScenarioTranslator& t);          // 0x01
-void TranslateScenarioJump(ScenarioTranslator& t);       // 0x02
-void TranslateVariableFromValue(ScenarioTranslator& t);  // 0x03
-void TranslateNineValues(ScenarioTranslator& t);         // 0x08
-void TranslateLoopSequence(ScenarioTranslator& t);       // 0x0B
-void TranslateIgnoredPair(ScenarioTranslator& t);        // 0x0C
+void TranslateLocalJump(ScenarioTranslator& translator);          // 0x01
+void TranslateScenarioJump(ScenarioTranslator& translator);       // 0x02
+void TranslateVariableFromValue(ScenarioTranslator& translator);  // 0x03
+void TranslateNineValues(ScenarioTranslator& translator);         // 0x08
+void TranslateLoopSequence(ScenarioTranslator& translator);       // 0x0B
+void TranslateIgnoredPair(ScenarioTranslator& translator);        // 0x0C
 
 }  // namespace trh2avd

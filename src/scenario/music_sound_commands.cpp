@@ -23,32 +23,32 @@ constexpr std::array<const char*, 48> SoundEffectNames = {
 
 }  // namespace
 
-void TranslateMusic(ScenarioTranslator& t) {
+void TranslateMusic(ScenarioTranslator& translator) {
   char name[16];
-  std::snprintf(name, sizeof name, "BGM_%02u", unsigned{t.Script().InWord()});
-  t.Code().OutCommandBytes(OutCommand::kSound, {0x01});
-  t.Code().OutStr(name);
+  std::snprintf(name, sizeof name, "BGM_%02u", unsigned{translator.Script().InWord()});
+  translator.Code().OutCommandBytes(OutCommand::kSound, {0x01});
+  translator.Code().OutStr(name);
 }
 
-void TranslateMusicFixed(ScenarioTranslator& t) {
-  t.Code().OutCommandBytes(OutCommand::kSound, {0x10});
-  t.Code().OutNum(100);
+void TranslateMusicFixed(ScenarioTranslator& translator) {
+  translator.Code().OutCommandBytes(OutCommand::kSound, {0x10});
+  translator.Code().OutNum(100);
 }
 
-void TranslateSoundEffect(ScenarioTranslator& t) {
-  const uint16_t index = t.Script().InWord();
-  t.Code().OutCommandBytes(OutCommand::kSound, {0x30});
+void TranslateSoundEffect(ScenarioTranslator& translator) {
+  const uint16_t index = translator.Script().InWord();
+  translator.Code().OutCommandBytes(OutCommand::kSound, {0x30});
   // The name is looked up after the command bytes are out, so an unknown
   // index is reported where its empty name is emitted.
   const char* name = "";
   if (index < SoundEffectNames.size()) {
     name = SoundEffectNames[index];
   } else {
-    t.Problems().BadSoundEffect(int{index});
+    translator.Problems().BadSoundEffect(int{index});
   }
-  t.Code().OutStr(name);
+  translator.Code().OutStr(name);
 }
 
-void TranslateIgnoredString(ScenarioTranslator& t) { t.Script().InString(); }
+void TranslateIgnoredString(ScenarioTranslator& translator) { translator.Script().InString(); }
 
 }  // namespace trh2avd

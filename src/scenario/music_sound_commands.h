@@ -5,9 +5,9 @@
 
 namespace trh2avd {
 
-void TranslateMusic(ScenarioTranslator& t);          // 0x32
-void TranslateMusicFixed(ScenarioTranslator& t);     // 0x33
-void TranslateSoundEffect(ScenarioTranslator& t);    // 0x34
-void TranslateIgnoredString(ScenarioTranslator& t);  // 0x35
+void TranslateMusic(ScenarioTranslator& translator);          // 0x32
+void TranslateMusicFixed(ScenarioTranslator& translator);     // 0x33
+void TranslateSoundEffect(ScenarioTranslator& translator);    // 0x34
+void TranslateIgnoredString(ScenarioTranslator& translator);  // 0x35
 
 }  // namespace trh2avd

@@ -26,11 +26,11 @@ void AppendTextUnit(std::string& text, uint8_t first, uint8_t second) {
 
 }  // namespace
 
-void TranslateText(ScenarioTranslator& t) {
-  BytecodeEmitter& out = t.Code();
-  const std::string_view text = t.Script().InString();
+void TranslateText(ScenarioTranslator& translator) {
+  BytecodeEmitter& out = translator.Code();
+  const std::string_view text = translator.Script().InString();
   if (text.empty()) return;
-  std::string& converted = t.TextBuffer();
+  std::string& converted = translator.TextBuffer();
   converted.clear();
   for (size_t i = 0; i < text.size(); i += 2) {
     const auto first = static_cast<uint8_t>(text[i]);
@@ -55,15 +55,15 @@ void TranslateText(ScenarioTranslator& t) {
   out.OutByte(0x01);
 }
 
-void TranslateChoice(ScenarioTranslator& t) {
-  ScriptReader& in = t.Script();
-  BytecodeEmitter& out = t.Code();
+void TranslateChoice(ScenarioTranslator& translator) {
+  ScriptReader& in = translator.Script();
+  BytecodeEmitter& out = translator.Code();
   out.OutCommandBytes(OutCommand::kChoice, {0x01});
   out.OutNum(kChoiceVariable);
   out.OutByte(0x22);  // the list of choice texts follows
   out.OutByte(0x00);
 
-  std::vector<size_t>& targets = t.ChoiceTargets();
+  std::vector<size_t>& targets = translator.ChoiceTargets();
   targets.clear();
   size_t choices = 0;
   while (!in.AtScriptEnd() && in.PeekByte() != 0xFF) {
@@ -76,7 +76,7 @@ void TranslateChoice(ScenarioTranslator& t) {
     out.OutByte(0x00);
   }
   in.Skip(1);
-  if (choices > kMaxChoices) t.Problems().TooManyChoices(choices, kMaxChoices);
+  if (choices > kMaxChoices) translator.Problems().TooManyChoices(choices, kMaxChoices);
 
   out.OutByte(0x23);  // the jump table follows
   out.OutByte(0x1E);

@@ -6,7 +6,7 @@
 
 namespace trh2avd {
 
-void TranslateChoice(ScenarioTranslator& t);  // 0x28
-void TranslateText(ScenarioTranslator& t);    // 0xF0
+void TranslateChoice(ScenarioTranslator& translator);  // 0x28
+void TranslateText(ScenarioTranslator& translator);    // 0xF0
 
 }  // namespace trh2avd

@@ -34,15 +34,15 @@ void EmitPartTitle(BytecodeEmitter& out, int32_t part) {
 
 }  // namespace
 
-void TranslateAdd(ScenarioTranslator& t) {
-  const int32_t variable = t.Script().VariableOperand();
-  EmitCalculation(t.Code(), OutCommand::kAdd, variable, t.Script().ValueOperand());
+void TranslateAdd(ScenarioTranslator& translator) {
+  const int32_t variable = translator.Script().VariableOperand();
+  EmitCalculation(translator.Code(), OutCommand::kAdd, variable, translator.Script().ValueOperand());
 }
 
-void TranslateSubtractAndReset(ScenarioTranslator& t) {
-  BytecodeEmitter& out = t.Code();
-  const int32_t variable = t.Script().VariableOperand();
-  EmitCalculation(out, OutCommand::kSubtract, variable, t.Script().ValueOperand());
+void TranslateSubtractAndReset(ScenarioTranslator& translator) {
+  BytecodeEmitter& out = translator.Code();
+  const int32_t variable = translator.Script().VariableOperand();
+  EmitCalculation(out, OutCommand::kSubtract, variable, translator.Script().ValueOperand());
   EmitConditionalJump(out, kResetTestCode, variable, 0);
   const size_t skip_operand = out.OutLen();
   out.OutInt(0);
@@ -50,16 +50,16 @@ void TranslateSubtractAndReset(ScenarioTranslator& t) {
   out.PatchInt(skip_operand, out.CodeOffset());
 }
 
-void TranslateAssign(ScenarioTranslator& t) {
-  const int32_t variable = t.Script().VariableOperand();
-  const Value value = t.Script().ValueOperand();
-  EmitCalculation(t.Code(), OutCommand::kAssign, variable, value);
-  if (variable == kPartVariable) EmitPartTitle(t.Code(), value.number);
+void TranslateAssign(ScenarioTranslator& translator) {
+  const int32_t variable = translator.Script().VariableOperand();
+  const Value value = translator.Script().ValueOperand();
+  EmitCalculation(translator.Code(), OutCommand::kAssign, variable, value);
+  if (variable == kPartVariable) EmitPartTitle(translator.Code(), value.number);
 }
 
-void TranslateTwoWayBranch(ScenarioTranslator& t) {
-  ScriptReader& in = t.Script();
-  BytecodeEmitter& out = t.Code();
+void TranslateTwoWayBranch(ScenarioTranslator& translator) {
+  ScriptReader& in = translator.Script();
+  BytecodeEmitter& out = translator.Code();
   const uint8_t command = in.CommandByte();
   const int32_t variable = in.VariableOperand();
   const Value value = in.ValueOperand();
@@ -78,14 +78,14 @@ void TranslateTwoWayBranch(ScenarioTranslator& t) {
   out.OutJump(first_target);
 }
 
-void TranslateMultiWayBranch(ScenarioTranslator& t) {
-  ScriptReader& in = t.Script();
+void TranslateMultiWayBranch(ScenarioTranslator& translator) {
+  ScriptReader& in = translator.Script();
   const int32_t variable = in.VariableOperand();
   while (!in.AtScriptEnd() && in.PeekByte() != 0xFF) {
     const size_t target = in.InWord();
     const Value value = in.ValueOperand();
-    EmitConditionalJump(t.Code(), FormFor(kMultiWayCode, value.is_variable), variable, value.number);
-    t.Code().OutJump(target);
+    EmitConditionalJump(translator.Code(), FormFor(kMultiWayCode, value.is_variable), variable, value.number);
+    translator.Code().OutJump(target);
   }
   in.Skip(1);
 }

@@ -5,10 +5,10 @@
 
 namespace trh2avd {
 
-void TranslateAdd(ScenarioTranslator& t);               // 0x14
-void TranslateSubtractAndReset(ScenarioTranslator& t);  // 0x15
-void TranslateAssign(ScenarioTranslator& t);            // 0x16
-void TranslateTwoWayBranch(ScenarioTranslator& t);      // 0x1E-0x23
-void TranslateMultiWayBranch(ScenarioTranslator& t);    // 0x29
+void TranslateAdd(ScenarioTranslator& translator);               // 0x14
+void TranslateSubtractAndReset(ScenarioTranslator& translator);  // 0x15
+void TranslateAssign(ScenarioTranslator& translator);            // 0x16
+void TranslateTwoWayBranch(ScenarioTranslator& translator);      // 0x1E-0x23
+void TranslateMultiWayBranch(ScenarioTranslator& translator);    // 0x29
 
 }  // namespace trh2avd

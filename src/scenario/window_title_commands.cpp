@@ -39,19 +39,19 @@ void EmitFullWindowLayout(BytecodeEmitter& out) {
 
 }  // namespace
 
-void TranslateGameOver(ScenarioTranslator& t) {
-  t.Script().Skip(2);
-  BytecodeEmitter& out = t.Code();
+void TranslateGameOver(ScenarioTranslator& translator) {
+  translator.Script().Skip(2);
+  BytecodeEmitter& out = translator.Code();
   EmitClearScreen(out);
   EmitPictureName(out, "NO");
   EmitShowSlotPicture(out, 0);
   EmitScenarioJump(out, kGameOverScenario);
 }
 
-void TranslateWindowLayout(ScenarioTranslator& t) {
-  const bool first = t.Script().InWord() != 0;
-  const bool second = t.Script().InWord() != 0;
-  BytecodeEmitter& out = t.Code();
+void TranslateWindowLayout(ScenarioTranslator& translator) {
+  const bool first = translator.Script().InWord() != 0;
+  const bool second = translator.Script().InWord() != 0;
+  BytecodeEmitter& out = translator.Code();
   if (!first && second) {
     EmitScreenCall(out, kWindowScreen);
   } else if (!first) {
@@ -64,17 +64,17 @@ void TranslateWindowLayout(ScenarioTranslator& t) {
   }
 }
 
-void TranslateEnding(ScenarioTranslator& t) {
-  EmitScreenCall(t.Code(), kEndingScreen);
+void TranslateEnding(ScenarioTranslator& translator) {
+  EmitScreenCall(translator.Code(), kEndingScreen);
 }
 
-void TranslateTitle(ScenarioTranslator& t) {
-  std::string_view title = t.Script().InString();
+void TranslateTitle(ScenarioTranslator& translator) {
+  std::string_view title = translator.Script().InString();
   if (title.starts_with(kThirdPartPrefix)) {
     // The player shows the third part's titles without their part number.
     title = title.size() >= kThirdPartPrefixWithSpace ? title.substr(kThirdPartPrefixWithSpace) : std::string_view();
   }
-  BytecodeEmitter& out = t.Code();
+  BytecodeEmitter& out = translator.Code();
   out.OutCommandBytes(OutCommand::kSetText, {0x01});
   out.OutNum(5);
   out.OutStr(title);

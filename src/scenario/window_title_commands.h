@@ -6,9 +6,9 @@
 
 namespace trh2avd {
 
-void TranslateGameOver(ScenarioTranslator& t);     // 0x05
-void TranslateWindowLayout(ScenarioTranslator& t); // 0x07
-void TranslateEnding(ScenarioTranslator& t);       // 0x09
-void TranslateTitle(ScenarioTranslator& t);        // 0x0A
+void TranslateGameOver(ScenarioTranslator& translator);     // 0x05
+void TranslateWindowLayout(ScenarioTranslator& translator); // 0x07
+void TranslateEnding(ScenarioTranslator& translator);       // 0x09
+void TranslateTitle(ScenarioTranslator& translator);        // 0x0A
 
 }  // namespace trh2avd

@@ -54,18 +54,20 @@ int main(int argc, char** argv) {
   RemoveTempFilesOnSignals();
 
   const bool prompt = !line.game_folder.has_value();
-  RunOutcome outcome = RunOutcome::kArchiveFailed;
+  RunOutcome outcome = RunOutcome::kArchiveFailed;  // what an escaping error makes of the run
+  bool ran = false;
   try {
     ConversionRun run(console, SettingsFor(line), [&](std::string& path) {
       return prompt ? SelectGameFolder(path, console, stdin, isatty(STDIN_FILENO) != 0)
                     : UseGivenGameFolder(path, console, *line.game_folder);
     });
     outcome = run.Run();
+    ran = true;
     if (!line.quiet && outcome != RunOutcome::kCancelled) WriteSummary(console, run, outcome, run.ChosenGameFolder());
   } catch (const std::exception& error) {
     // Memory ran out (or worse): say so, and end as a failed run does.
     console.WriteNote(std::string(kProgramPrefix) + error.what() + "\n");
-    console.Write(kArchiveFailedLine);
+    if (!ran) console.Write(OutcomeLine(outcome));  // once the run has ended, its line is out
   }
   WaitForKey(console, prompt);
   return ExitStatusFor(outcome);

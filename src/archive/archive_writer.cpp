@@ -98,7 +98,6 @@ bool ArchiveWriter::BeginArchive(const std::string& folder) {
   failed_ = true;
   ArchiveDirectory.clear();
   sources_.clear();
-  if (!compressor_.Init()) return false;
   if (jobs_ > 1) pool_ = std::make_unique<CompressionPool>(jobs_);
   TempDataPath = folder + "tmp.dat";
   // Opened without truncating: the lock must be ours before the data of a

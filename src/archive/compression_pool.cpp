@@ -1,7 +1,6 @@
 #include "archive/compression_pool.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "platform/temp_file_guard.h"
 
@@ -11,9 +10,6 @@ CompressionPool::CompressionPool(unsigned workers)
     : slots_(kSlotsPerWorker * std::max(workers, 1u)),
       compressors_(std::max(workers, 1u)),
       compressed_(slots_.size(), 0) {
-  for (Lzo1x999Compressor& compressor : compressors_) {
-    if (!compressor.Init()) throw std::runtime_error("the LZO library refuses to start");
-  }
   // The workers inherit the held signals: the handlers always run on the
   // producer's thread.
   const SignalHold held;

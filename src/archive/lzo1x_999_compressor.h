@@ -1,0 +1,67 @@
+#pragma once
+// Our LZO1X-999 compressor: the level-8 "999" stream the player's archives
+// are made with, byte for byte the same decisions as the reference
+// compressor (window, hash chains, lazy matching, match shortening), so that
+// an archive is identical to one made with the reference.
+//
+// The state is kept in absolute input positions instead of a ring buffer of
+// copied bytes: the input stays where it is, the chains index it directly.
+// Work memory (under 1 MiB) is allocated once and reused for every entry.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace trh2avd {
+
+class Lzo1x999Compressor {
+ public:
+  Lzo1x999Compressor();
+
+  // Compresses `data` into `packed`, which grows to the worst case of the
+  // input first so that no entry is ever too large for it. Returns 0 and
+  // sets packed_size; -1 for an input too large for 32-bit positions.
+  int Compress(std::span<const uint8_t> data, std::vector<uint8_t>& packed, size_t& packed_size);
+
+  // The bound on the packed size of `length` bytes.
+  static size_t WorstCase(size_t length) { return length + length / 16 + 64 + 3; }
+
+ private:
+  // What one search found: the longest match (length 1 means none) and,
+  // for the lengths that can be traded down to a cheaper instruction, the
+  // first candidate that reached each of them.
+  struct SearchResult {
+    uint32_t length = 0;
+    uint32_t offset = 0;
+    uint32_t position = 0;           // where the search was made
+    uint64_t first_at_length = 0;    // bit n: first_position[n] is set
+    uint32_t first_position[34] = {};
+  };
+
+  void Reset(std::span<const uint8_t> data);
+  // Enters `position` into the chains without searching (inside a match).
+  void Skip(uint32_t position);
+  // Searches at `position` with at most `chain_limit` candidates, then
+  // enters it; the result lands in last_.
+  void Search(uint32_t position, uint32_t chain_limit);
+  // Forgets the position that falls out of the window as `position` is entered.
+  void Retire(uint32_t position);
+  uint32_t Hash3(uint32_t position) const;
+  uint32_t Key2(uint32_t position) const;
+  uint32_t OffsetOfFirstAt(uint32_t length) const;
+  // Trades a long, far match for a one or two bytes shorter one that costs
+  // fewer bytes to code, when the last search saw such a candidate.
+  void ShortenForCheaperCode(uint32_t& length, uint32_t& offset) const;
+
+  const uint8_t* in_ = nullptr;
+  uint32_t size_ = 0;
+  SearchResult last_;
+  std::vector<uint32_t> chain_head_;        // newest position for each 3-byte hash
+  std::vector<uint16_t> chain_count_;       // positions in the window with that hash
+  std::vector<uint32_t> chain_next_;        // next older position, by position mod ring
+  std::vector<uint16_t> searched_length_;   // a position's own best length when searched
+  std::vector<uint32_t> pair_head_;         // newest position of each 2-byte value
+};
+
+}  // namespace trh2avd

@@ -14,7 +14,7 @@ case "$seconds" in
   '' | *[!0-9]*) echo "usage: scripts/fuzz.sh [SECONDS]" >&2; exit 2 ;;
 esac
 targets=(moe_decoder_fuzzer shadow_decoder_fuzzer scenario_translator_fuzzer cg_conversion_fuzzer
-         character_conversion_fuzzer archive_reader_fuzzer)
+         character_conversion_fuzzer archive_reader_fuzzer lzo1x_999_differential_fuzzer)
 
 scripts/setup.sh --tests
 cmake -S . -B build-fuzz -DTRH2AVD_FUZZ=ON -DTRH2AVD_TESTS=OFF -DCMAKE_CXX_COMPILER=clang++ \

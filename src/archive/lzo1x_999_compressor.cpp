@@ -16,6 +16,7 @@ constexpr uint32_t kGoodLength = 32;          // a match this long earns only th
 constexpr uint32_t kLazyLengthLimit = 128;    // no look-ahead behind a match this long
 constexpr uint32_t kLazySteps = 2;            // positions looked ahead for a better match
 constexpr uint32_t kHashSize = 1u << 14;
+constexpr uint32_t kBlockSize = 1u << 16;     // positions prepared at once
 constexpr uint32_t kRingSize = 1u << 16;      // > kWindow: a position's slot outlives its window
 constexpr uint32_t kRingMask = kRingSize - 1;
 constexpr uint32_t kNoPosition = std::numeric_limits<uint32_t>::max();
@@ -195,9 +196,11 @@ class StreamWriter {
 }  // namespace
 
 Lzo1x999Compressor::Lzo1x999Compressor()
-    : chain_head_(kHashSize),
+    : hash_(kWindow + kBlockSize),
+      bucket_(kHashSize),
+      sorted_(kWindow + kBlockSize),
+      rank_(kBlockSize),
       chain_count_(kHashSize),
-      chain_next_(kRingSize),
       searched_length_(kRingSize),
       pair_head_(1u << 16) {}
 
@@ -224,36 +227,64 @@ uint32_t Lzo1x999Compressor::Key2(uint32_t position) const {
 void Lzo1x999Compressor::Reset(std::span<const uint8_t> data) {
   in_ = data.data();
   size_ = static_cast<uint32_t>(data.size());
+  block_start_ = block_end_ = 0;
   std::fill(chain_count_.begin(), chain_count_.end(), 0);
   std::fill(pair_head_.begin(), pair_head_.end(), kNoPosition);
+}
+
+void Lzo1x999Compressor::PrepareBlock(uint32_t start) {
+  block_start_ = start;
+  block_end_ = start + std::min(kBlockSize, size_ - start);
+  sorted_from_ = start > kWindow ? start - kWindow : 0;
+  const uint32_t count = block_end_ - sorted_from_;
+  const uint32_t plain_end = std::min(block_end_, size_ >= 2 ? size_ - 2 : 0);
+  uint32_t position = sorted_from_;
+  for (; position < plain_end; ++position) {
+    const uint32_t b0 = in_[position], b1 = in_[position + 1], b2 = in_[position + 2];
+    hash_[position - sorted_from_] =
+        static_cast<uint16_t>(((0x9f5fu * ((((b0 << 5) ^ b1) << 5) ^ b2)) >> 5) & (kHashSize - 1));
+  }
+  for (; position < block_end_; ++position) hash_[position - sorted_from_] = static_cast<uint16_t>(Hash3(position));
+
+  std::fill(bucket_.begin(), bucket_.end(), 0);
+  for (uint32_t i = 0; i < count; ++i) ++bucket_[hash_[i]];
+  uint32_t next = 0;
+  for (uint32_t& bucket : bucket_) {
+    const uint32_t size = bucket;
+    bucket = next;
+    next += size;
+  }
+  const uint32_t window_part = start - sorted_from_;
+  for (uint32_t i = 0; i < window_part; ++i) sorted_[bucket_[hash_[i]]++] = sorted_from_ + i;
+  for (uint32_t i = window_part; i < count; ++i) {
+    const uint32_t slot = bucket_[hash_[i]]++;
+    sorted_[slot] = sorted_from_ + i;
+    rank_[i - window_part] = slot;
+  }
 }
 
 void Lzo1x999Compressor::Retire(uint32_t position) {
   if (position < kWindow) return;
   const uint32_t leaving = position - kWindow;
-  --chain_count_[Hash3(leaving)];
+  --chain_count_[hash_[leaving - sorted_from_]];
   uint32_t& pair = pair_head_[Key2(leaving)];
   if (pair == leaving) pair = kNoPosition;
 }
 
 void Lzo1x999Compressor::Skip(uint32_t position) {
+  if (position >= block_end_) PrepareBlock(position);
   Retire(position);
-  const uint32_t key = Hash3(position);
-  chain_next_[position & kRingMask] = chain_head_[key];
-  chain_head_[key] = position;
-  ++chain_count_[key];
+  ++chain_count_[hash_[position - sorted_from_]];
   searched_length_[position & kRingMask] = kNeverSearched;
   pair_head_[Key2(position)] = position;
 }
 
 void Lzo1x999Compressor::Search(uint32_t position, uint32_t chain_limit) {
+  if (position >= block_end_) PrepareBlock(position);
   const uint32_t look = std::min(kLongestMatch, size_ - position);
-  const uint32_t key = Hash3(position);
-  uint32_t node = chain_head_[key];
+  const uint32_t key = hash_[position - sorted_from_];
   const uint32_t candidates = std::min<uint32_t>(chain_count_[key], chain_limit);
   ++chain_count_[key];
-  chain_next_[position & kRingMask] = node;
-  chain_head_[key] = position;
 
   SearchResult& found = last_;
   found.position = position;
@@ -275,7 +306,9 @@ void Lzo1x999Compressor::Search(uint32_t position, uint32_t chain_limit) {
         const uint8_t* here = in_ + position;
         const uint16_t head = Load16(here);
         uint16_t tail = Load16(here + best - 1);
-        for (uint32_t left = candidates; left > 0; --left, node = chain_next_[node & kRingMask]) {
+        const uint32_t* chain = sorted_.data() + rank_[position - block_start_];
+        for (uint32_t left = candidates; left > 0; --left) {
+          const uint32_t node = *--chain;
           const uint8_t* there = in_ + node;
           if (Load16(there + best - 1) != tail || Load16(there) != head) continue;
           const uint32_t length = 3 + CommonLength(here + 3, there + 3, look - 3);

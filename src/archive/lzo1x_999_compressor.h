@@ -40,6 +40,11 @@ class Lzo1x999Compressor {
   };
 
   void Reset(std::span<const uint8_t> data);
+  // Sorts the positions a block of positions from `start` on can meet in
+  // its searches (the block and the window before it) by hash, oldest
+  // first: a position's chain is then the run of entries just below its
+  // own, and a walk reads one array backwards instead of following links.
+  void PrepareBlock(uint32_t start);
   // Enters `position` into the chains without searching (inside a match).
   void Skip(uint32_t position);
   // Searches at `position` with at most `chain_limit` candidates, then
@@ -57,10 +62,15 @@ class Lzo1x999Compressor {
   const uint8_t* in_ = nullptr;
   uint32_t size_ = 0;
   SearchResult last_;
-  std::vector<uint32_t> chain_head_;        // newest position for each 3-byte hash
-  std::vector<uint16_t> chain_count_;       // positions in the window with that hash
-  std::vector<uint32_t> chain_next_;        // next older position, by position mod ring
-  std::vector<uint16_t> searched_length_;   // a position's own best length when searched
+  uint32_t sorted_from_ = 0;                // the oldest position in sorted_
+  uint32_t block_start_ = 0;                // the block of positions prepared
+  uint32_t block_end_ = 0;
+  std::vector<uint16_t> hash_;              // 3-byte hash of each position from sorted_from_
+  std::vector<uint32_t> bucket_;            // counting sort: where each hash's positions go
+  std::vector<uint32_t> sorted_;            // positions from sorted_from_ by hash, then position
+  std::vector<uint32_t> rank_;              // where each position of the block is in sorted_
+  std::vector<uint16_t> chain_count_;       // positions in the window with each hash
+  std::vector<uint16_t> searched_length_;   // a position's own best length when searched, by position mod ring
   std::vector<uint32_t> pair_head_;         // newest position of each 2-byte value
 };
 

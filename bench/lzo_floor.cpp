@@ -6,9 +6,10 @@
 //   trh2avd_lzo_floor ARCHIVE            the LZO library's lzo1x_999_compress
 //   trh2avd_lzo_floor --ours ARCHIVE     our compressor
 //   trh2avd_lzo_floor --compare N ARCHIVE
-//       both, N rounds, the library and ours in turn over the same entries;
-//       every entry must come out identical. The fastest round of each
-//       counts, so a neighbour's load on a shared machine weighs little.
+//       both, the library and ours in turn on each entry, N rounds; every
+//       entry must come out identical. Each entry's fastest try counts, in
+//       processor time, so a neighbour's load on a shared machine weighs
+//       little.
 //
 // Standard output: the seconds of compression, alone on a line (with
 // --compare: the library's, ours, and ours / the library's). Standard
@@ -16,6 +17,9 @@
 
 #include <lzo1x.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -89,31 +93,52 @@ void PrintContents(const ArchiveContents& contents, const Totals& totals) {
                totals.packed / 1e6);
 }
 
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Entry by entry, the library and ours in turn, each entry's fastest of
+// all rounds: a neighbour's burst of load spoils one try, not the sum.
+// Timed in the thread's processor time, which waiting for a core does not
+// count.
 int Compare(const ArchiveContents& contents, int rounds) {
   LibraryCompressor library;
   OurCompressor ours;
-  std::vector<std::vector<uint8_t>> library_streams(contents.data.size());
-  std::vector<std::vector<uint8_t>> our_streams(contents.data.size());
-  double library_best = 0, ours_best = 0;
+  std::vector<uint8_t> library_stream, our_stream;
+  std::vector<double> library_best(contents.data.size()), ours_best(contents.data.size());
+  size_t different = 0;
   Totals totals;
   for (int round = 0; round < rounds; ++round) {
-    const bool keep = round == 0;
-    if (!CompressAll(library, contents, totals, keep ? &library_streams : nullptr)) return 1;
-    if (round == 0 || totals.seconds < library_best) library_best = totals.seconds;
-    if (!CompressAll(ours, contents, totals, keep ? &our_streams : nullptr)) return 1;
-    if (round == 0 || totals.seconds < ours_best) ours_best = totals.seconds;
-    std::fprintf(stderr, "round %d: fastest so far: library %.2f s, ours %.2f s\n", round + 1, library_best,
-                 ours_best);
-  }
-  size_t different = 0;
-  for (size_t i = 0; i < contents.data.size(); ++i) {
-    if (library_streams[i] != our_streams[i]) {
-      if (different++ < 10) std::fprintf(stderr, "%s: our stream differs\n", contents.names[i].c_str());
+    for (size_t i = 0; i < contents.data.size(); ++i) {
+      size_t library_size = 0, our_size = 0;
+      const double start = ThreadSeconds();
+      if (!library.Compress(contents.data[i], library_stream, library_size)) return 1;
+      const double between = ThreadSeconds();
+      if (!ours.Compress(contents.data[i], our_stream, our_size)) return 1;
+      const double end = ThreadSeconds();
+      if (round == 0 || between - start < library_best[i]) library_best[i] = between - start;
+      if (round == 0 || end - between < ours_best[i]) ours_best[i] = end - between;
+      if (round == 0) {
+        totals.unpacked += contents.data[i].size();
+        totals.packed += library_size;
+        const bool same = library_size == our_size &&
+                          std::equal(library_stream.begin(), library_stream.begin() + static_cast<std::ptrdiff_t>(library_size),
+                                     our_stream.begin());
+        if (!same && different++ < 10) std::fprintf(stderr, "%s: our stream differs\n", contents.names[i].c_str());
+      }
     }
   }
+  double library_total = 0, ours_total = 0;
+  for (size_t i = 0; i < contents.data.size(); ++i) {
+    library_total += library_best[i];
+    ours_total += ours_best[i];
+  }
   PrintContents(contents, totals);
-  std::fprintf(stderr, "%zu of %zu entries identical\n", contents.data.size() - different, contents.data.size());
-  std::printf("%.2f %.2f %.3f\n", library_best, ours_best, ours_best / library_best);
+  std::fprintf(stderr, "%zu of %zu entries identical; processor seconds, each entry's fastest of %d rounds\n",
+               contents.data.size() - different, contents.data.size(), rounds);
+  std::printf("%.2f %.2f %.3f\n", library_total, ours_total, ours_total / library_total);
   return different == 0 ? 0 : 1;
 }
 

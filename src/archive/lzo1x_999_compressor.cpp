@@ -16,10 +16,11 @@ constexpr uint32_t kGoodLength = 32;          // a match this long earns only th
 constexpr uint32_t kLazyLengthLimit = 128;    // no look-ahead behind a match this long
 constexpr uint32_t kLazySteps = 2;            // positions looked ahead for a better match
 constexpr uint32_t kHashSize = 1u << 14;
-constexpr uint32_t kBlockSize = 1u << 16;     // positions prepared at once
+constexpr uint32_t kBlockSize = 1u << 18;     // positions prepared at once
 constexpr uint32_t kRingSize = 1u << 16;      // > kWindow: a position's slot outlives its window
 constexpr uint32_t kRingMask = kRingSize - 1;
-constexpr uint32_t kNoPosition = std::numeric_limits<uint32_t>::max();
+// Positions are 32-bit, and the 2-byte table adds kWindow + 1 to them.
+constexpr uint64_t kLargestInput = std::numeric_limits<uint32_t>::max() - kWindow - kLongestMatch;
 // Recorded for positions never searched (inside a match, or at the very
 // end); longer than any match, so such a position never ends a walk.
 constexpr uint16_t kNeverSearched = kLongestMatch + 1;
@@ -229,7 +230,7 @@ void Lzo1x999Compressor::Reset(std::span<const uint8_t> data) {
   size_ = static_cast<uint32_t>(data.size());
   block_start_ = block_end_ = 0;
   std::fill(chain_count_.begin(), chain_count_.end(), 0);
-  std::fill(pair_head_.begin(), pair_head_.end(), kNoPosition);
+  std::fill(pair_head_.begin(), pair_head_.end(), 0);
 }
 
 void Lzo1x999Compressor::PrepareBlock(uint32_t start) {
@@ -264,11 +265,7 @@ void Lzo1x999Compressor::PrepareBlock(uint32_t start) {
 }
 
 void Lzo1x999Compressor::Retire(uint32_t position) {
-  if (position < kWindow) return;
-  const uint32_t leaving = position - kWindow;
-  --chain_count_[hash_[leaving - sorted_from_]];
-  uint32_t& pair = pair_head_[Key2(leaving)];
-  if (pair == leaving) pair = kNoPosition;
+  if (position >= kWindow) --chain_count_[hash_[position - kWindow - sorted_from_]];
 }
 
 void Lzo1x999Compressor::Skip(uint32_t position) {
@@ -276,7 +273,7 @@ void Lzo1x999Compressor::Skip(uint32_t position) {
   Retire(position);
   ++chain_count_[hash_[position - sorted_from_]];
   searched_length_[position & kRingMask] = kNeverSearched;
-  pair_head_[Key2(position)] = position;
+  pair_head_[Key2(position)] = position + kWindow + 1;
 }
 
 void Lzo1x999Compressor::Search(uint32_t position, uint32_t chain_limit) {
@@ -294,8 +291,10 @@ void Lzo1x999Compressor::Search(uint32_t position, uint32_t chain_limit) {
   if (look <= 1) {
     searched_length_[position & kRingMask] = kNeverSearched;
   } else {
-    const uint32_t pair = pair_head_[Key2(position)];
-    if (pair != kNoPosition) {
+    // The newest position with the same two bytes, if still in the window.
+    const uint32_t pair_mark = pair_head_[Key2(position)];
+    if (pair_mark > position) {
+      const uint32_t pair = pair_mark - kWindow - 1;
       found.first_at_length = 1u << 2;
       found.first_position[2] = pair;
       uint32_t best = 2;
@@ -332,7 +331,7 @@ void Lzo1x999Compressor::Search(uint32_t position, uint32_t chain_limit) {
     searched_length_[position & kRingMask] = static_cast<uint16_t>(found.length);
   }
   Retire(position);
-  pair_head_[Key2(position)] = position;
+  pair_head_[Key2(position)] = position + kWindow + 1;
 }
 
 uint32_t Lzo1x999Compressor::OffsetOfFirstAt(uint32_t length) const {
@@ -371,7 +370,7 @@ void Lzo1x999Compressor::ShortenForCheaperCode(uint32_t& length, uint32_t& offse
 int Lzo1x999Compressor::Compress(std::span<const uint8_t> data, std::vector<uint8_t>& packed,
                                  size_t& packed_size) {
   packed_size = 0;
-  if (data.size() >= kNoPosition - kLongestMatch) return -1;
+  if (data.size() > kLargestInput) return -1;
   if (packed.size() < WorstCase(data.size())) packed.resize(WorstCase(data.size()));
   Reset(data);
   StreamWriter out(packed.data());

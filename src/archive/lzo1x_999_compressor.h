@@ -50,7 +50,8 @@ class Lzo1x999Compressor {
   // Searches at `position` with at most `chain_limit` candidates, then
   // enters it; the result lands in last_.
   void Search(uint32_t position, uint32_t chain_limit);
-  // Forgets the position that falls out of the window as `position` is entered.
+  // Forgets the position that falls out of the window as `position` is
+  // entered (the 2-byte table tells by itself).
   void Retire(uint32_t position);
   uint32_t Hash3(uint32_t position) const;
   uint32_t Key2(uint32_t position) const;
@@ -71,7 +72,9 @@ class Lzo1x999Compressor {
   std::vector<uint32_t> rank_;              // where each position of the block is in sorted_
   std::vector<uint16_t> chain_count_;       // positions in the window with each hash
   std::vector<uint16_t> searched_length_;   // a position's own best length when searched, by position mod ring
-  std::vector<uint32_t> pair_head_;         // newest position of each 2-byte value
+  // The newest position of each 2-byte value, plus kWindow + 1: above the
+  // position searched exactly while still in its window (0: none yet).
+  std::vector<uint32_t> pair_head_;
 };
 
 }  // namespace trh2avd

@@ -46,19 +46,24 @@ std::vector<uint8_t> RepeatAt(size_t offset, size_t length, uint32_t seed) {
 // ones that share its first three bytes.
 std::vector<uint8_t> FarBehindManyCandidates() {
   const std::vector<uint8_t> noise = Noise(2000, 99);
+  const auto append = [](std::vector<uint8_t>& to, const uint8_t* from, size_t count) {
+    for (size_t i = 0; i < count; ++i) to.push_back(from[i]);
+  };
   std::vector<uint8_t> best = {0, 0, 0};
-  best.insert(best.end(), noise.begin(), noise.begin() + 57);
-  std::vector<uint8_t> data(noise.begin() + 100, noise.begin() + 1100);
-  data.insert(data.end(), best.begin(), best.end());
-  data.insert(data.end(), noise.begin() + 1200, noise.begin() + 1400);
+  append(best, noise.data(), 57);
+  std::vector<uint8_t> data;
+  append(data, noise.data() + 100, 1000);
+  append(data, best.data(), best.size());
+  append(data, noise.data() + 1200, 200);
   data.push_back(0xEE);  // a shorter copy of it behind a different byte
-  data.insert(data.end(), best.begin(), best.begin() + 40);
+  append(data, best.data(), 40);
   for (size_t i = 0; i < 600; ++i) {
-    data.insert(data.end(), {0, 0, 0, static_cast<uint8_t>(1 + i % 200), static_cast<uint8_t>(i / 3 + 1)});
+    const uint8_t poorer[] = {0, 0, 0, static_cast<uint8_t>(1 + i % 200), static_cast<uint8_t>(i / 3 + 1)};
+    append(data, poorer, sizeof poorer);
   }
   data.push_back(0xEE);
-  data.insert(data.end(), best.begin(), best.end());
-  data.insert(data.end(), noise.begin() + 1500, noise.begin() + 1600);
+  append(data, best.data(), best.size());
+  append(data, noise.data() + 1500, 100);
   return data;
 }
 

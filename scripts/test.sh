@@ -6,6 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh --tests
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+# Our compressor against the LZO library's on every entry of a full-size game.
+scripts/compressor_identity.sh
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" >/dev/null
 cmake --build build-sanitize -j"$(nproc)"

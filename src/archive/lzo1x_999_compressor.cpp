@@ -17,6 +17,7 @@ constexpr uint32_t kLazyLengthLimit = 128;    // no look-ahead behind a match th
 constexpr uint32_t kLazySteps = 2;            // positions looked ahead for a better match
 constexpr uint32_t kHashSize = 1u << 14;
 constexpr uint32_t kBlockSize = 1u << 18;     // positions prepared at once
+constexpr uint32_t kPrefetchDistance = 8;
 constexpr uint32_t kRingSize = 1u << 16;      // > kWindow: a position's slot outlives its window
 constexpr uint32_t kRingMask = kRingSize - 1;
 // Positions are 32-bit, and the 2-byte table adds kWindow + 1 to them.
@@ -39,6 +40,12 @@ constexpr uint8_t kMidOpcode = 32;
 constexpr uint8_t kFarOpcode = 16;
 constexpr uint8_t kEndOpcode = 17;                // a far match of offset 0 ends the stream
 constexpr uint32_t kFirstRunMaxLength = 238;      // a first literal run coded in its opcode
+
+// The chains' hash of three bytes. For two given first bytes it tells the
+// third apart, so a candidate whose first two bytes match matches three.
+uint32_t HashTriple(uint32_t b0, uint32_t b1, uint32_t b2) {
+  return ((0x9f5fu * ((((b0 << 5) ^ b1) << 5) ^ b2)) >> 5) & (kHashSize - 1);
+}
 
 uint16_t Load16(const uint8_t* bytes) {
   uint16_t value;
@@ -217,7 +224,7 @@ uint32_t Lzo1x999Compressor::Hash3(uint32_t position) const {
     b1 = position + 1 < size_ ? in_[position + 1] : 0;
     b2 = 0;
   }
-  return ((0x9f5fu * ((((b0 << 5) ^ b1) << 5) ^ b2)) >> 5) & (kHashSize - 1);
+  return HashTriple(b0, b1, b2);
 }
 
 uint32_t Lzo1x999Compressor::Key2(uint32_t position) const {
@@ -238,17 +245,20 @@ void Lzo1x999Compressor::PrepareBlock(uint32_t start) {
   block_end_ = start + std::min(kBlockSize, size_ - start);
   sorted_from_ = start > kWindow ? start - kWindow : 0;
   const uint32_t count = block_end_ - sorted_from_;
+  std::fill(bucket_.begin(), bucket_.end(), 0);
   const uint32_t plain_end = std::min(block_end_, size_ >= 2 ? size_ - 2 : 0);
   uint32_t position = sorted_from_;
   for (; position < plain_end; ++position) {
     const uint32_t b0 = in_[position], b1 = in_[position + 1], b2 = in_[position + 2];
-    hash_[position - sorted_from_] =
-        static_cast<uint16_t>(((0x9f5fu * ((((b0 << 5) ^ b1) << 5) ^ b2)) >> 5) & (kHashSize - 1));
+    const uint32_t key = HashTriple(b0, b1, b2);
+    hash_[position - sorted_from_] = static_cast<uint16_t>(key);
+    ++bucket_[key];
   }
-  for (; position < block_end_; ++position) hash_[position - sorted_from_] = static_cast<uint16_t>(Hash3(position));
-
-  std::fill(bucket_.begin(), bucket_.end(), 0);
-  for (uint32_t i = 0; i < count; ++i) ++bucket_[hash_[i]];
+  for (; position < block_end_; ++position) {
+    const uint32_t key = Hash3(position);
+    hash_[position - sorted_from_] = static_cast<uint16_t>(key);
+    ++bucket_[key];
+  }
   uint32_t next = 0;
   for (uint32_t& bucket : bucket_) {
     const uint32_t size = bucket;
@@ -278,6 +288,15 @@ void Lzo1x999Compressor::Skip(uint32_t position) {
 
 void Lzo1x999Compressor::Search(uint32_t position, uint32_t chain_limit) {
   if (position >= block_end_) PrepareBlock(position);
+  // Searches mostly follow each other position by position: what a search
+  // a few positions on will look up first is fetched ahead, off the
+  // critical path.
+  const uint32_t soon = position + kPrefetchDistance;
+  if (soon + 1 < block_end_) {
+    __builtin_prefetch(&chain_count_[hash_[soon - sorted_from_]]);
+    __builtin_prefetch(&pair_head_[Load16(in_ + soon)]);
+    __builtin_prefetch(&sorted_[rank_[soon - block_start_]] - 4);
+  }
   const uint32_t look = std::min(kLongestMatch, size_ - position);
   const uint32_t key = hash_[position - sorted_from_];
   const uint32_t candidates = std::min<uint32_t>(chain_count_[key], chain_limit);

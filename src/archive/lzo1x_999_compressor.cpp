@@ -295,7 +295,8 @@ void Lzo1x999Compressor::Search(uint32_t position, uint32_t chain_limit) {
   if (soon + 1 < block_end_) {
     __builtin_prefetch(&chain_count_[hash_[soon - sorted_from_]]);
     __builtin_prefetch(&pair_head_[Load16(in_ + soon)]);
-    __builtin_prefetch(&sorted_[rank_[soon - block_start_]] - 4);
+    const uint32_t rank = rank_[soon - block_start_];
+    __builtin_prefetch(sorted_.data() + (rank >= 4 ? rank - 4 : 0));  // its newest candidates
   }
   const uint32_t look = std::min(kLongestMatch, size_ - position);
   const uint32_t key = hash_[position - sorted_from_];

@@ -1,12 +1,14 @@
 #pragma once
 // Our LZO1X-999 compressor: the level-8 "999" stream the player's archives
-// are made with, byte for byte the same decisions as the reference
-// compressor (window, hash chains, lazy matching, match shortening), so that
-// an archive is identical to one made with the reference.
+// are made with, taking the same decisions as the LZO library's
+// lzo1x_999_compress (window, hash chains and their limits, lazy matching,
+// trading matches for cheaper codes), so that every stream is byte for byte
+// the library's.
 //
 // The state is kept in absolute input positions instead of a ring buffer of
-// copied bytes: the input stays where it is, the chains index it directly.
-// Work memory (under 1 MiB) is allocated once and reused for every entry.
+// copied bytes: the input stays where it is, and a position's hash chain is
+// a stretch of an array of positions sorted by hash. Work memory (under
+// 4 MB) is allocated once and reused for every entry.
 
 #include <cstddef>
 #include <cstdint>

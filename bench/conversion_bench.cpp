@@ -6,11 +6,12 @@
 #include <random>
 
 #include "archive/lzo_codec.h"
-#include "image/cg_conversion.h"
-#include "image/character_conversion.h"
 #include "image/moe_decoder.h"
 #include "platform/console.h"
 #include "scenario/scenario_translator.h"
+#include "stages/cg_conversion.h"
+#include "stages/character_conversion.h"
+#include "stages/script_problem_report.h"
 #include "support/picture_files.h"
 
 namespace trh2avd {
@@ -43,7 +44,9 @@ const std::vector<uint8_t>& CodedPictureFile() {
 void BM_TranslateScenario(benchmark::State& state) {
   CapturingConsole console;
   ProblemLog problems(console);
-  ScenarioTranslator translator(problems);
+  ScriptProblemReport report(problems);
+  report.SetScript("MES/BENCH.SIO");
+  ScenarioTranslator translator(report);
   std::vector<uint8_t> script;
   while (script.size() < 25000) {  // output stays within the player's 64 KiB
     script.push_back(0xF0);  // a text with a speaker's name
@@ -52,7 +55,7 @@ void BM_TranslateScenario(benchmark::State& state) {
     for (const uint8_t b : {0x01, 0x00, 0x00}) script.push_back(b);                         // jump
   }
   for (auto _ : state) {
-    translator.TranslateScenario(script, "MES/BENCH.SIO");
+    translator.TranslateScenario(script);
     benchmark::DoNotOptimize(translator.Output().data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * script.size()));

@@ -11,9 +11,9 @@
 
 #include "common/bytes.h"
 #include "fuzz_checks.h"
-#include "image/cg_conversion.h"
 #include "image/moe_decoder.h"
 #include "image/pdt10_entry.h"
+#include "stages/cg_conversion.h"
 
 using namespace trh2avd;
 
@@ -28,14 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Pdt10Layout layout(picture.Width, picture.Height);
   PrepareEntryBuffer(layout, entry);
   fuzz::Require(entry.size() == layout.EntryLength(true));
-  const bool has_alpha = ReduceCgPicture(picture, layout, entry);
-  const auto alpha_plane = std::span(entry).subspan(layout.AlphaPlaneOffset(), layout.count);
-  const bool below_opaque = std::any_of(alpha_plane.begin(), alpha_plane.end(), [](uint8_t a) { return a != 255; });
-  fuzz::Require(has_alpha == below_opaque);
+  const bool has_opacity = ReduceCgPicture(picture, layout, entry);
+  const auto opacity_plane = std::span(entry).subspan(layout.OpacityPlaneOffset(), layout.count);
+  const bool below_opaque = std::any_of(opacity_plane.begin(), opacity_plane.end(), [](uint8_t a) { return a != 255; });
+  fuzz::Require(has_opacity == below_opaque);
 
   const bool stepped = ApplyMapTileStep(layout, entry);
   fuzz::Require(stepped == (layout.half_width >= 12 && layout.half_height >= 66));
-  WritePdt10Header(layout, has_alpha, entry);
+  WritePdt10Header(layout, has_opacity, entry);
   fuzz::Require(entry.size() == layout.EntryLength(true));
   fuzz::Require(GetU32LE(entry, kPdt10WidthOffset) == picture.Width);
   fuzz::Require(GetU32LE(entry, kPdt10HeightOffset) == picture.Height);

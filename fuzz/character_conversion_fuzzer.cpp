@@ -15,10 +15,10 @@
 
 #include "common/bytes.h"
 #include "fuzz_checks.h"
-#include "image/character_conversion.h"
 #include "image/moe_decoder.h"
 #include "image/pdt10_entry.h"
 #include "image/shadow_decoder.h"
+#include "stages/character_conversion.h"
 
 using namespace trh2avd;
 
@@ -48,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReduceCharacterPicture(picture, mask.values, layout, entry);
   WritePdt10Header(layout, true, entry);
   fuzz::Require(entry.size() == layout.EntryLength(true));
-  fuzz::Require(GetU32LE(entry, kPdt10AlphaOffsetField) == 2 * layout.count);
+  fuzz::Require(GetU32LE(entry, kPdt10OpacityOffsetField) == 2 * layout.count);
   return 0;
 }

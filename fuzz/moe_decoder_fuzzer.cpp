@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Reused from input to input, as the converter reuses it from file to file.
   static Picture picture;
   const DecodeStatus status = DecodeMoeData(file, picture);
-  fuzz::Require(status == DecodeStatus::kOk || status == DecodeStatus::kUndecodable);
+  fuzz::Require(status == DecodeStatus::kOk || status == DecodeStatus::kTooShort);
   if (status == DecodeStatus::kOk) {
     fuzz::Require(picture.pixels.size() == size_t{picture.Width} * picture.Height * 3);
   }

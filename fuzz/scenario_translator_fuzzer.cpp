@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "common/bytes.h"
-#include "common/problem_log.h"
 #include "fuzz_checks.h"
 #include "platform/console.h"
+#include "reporting/problem_log.h"
 #include "scenario/scenario_translator.h"
+#include "stages/script_problem_report.h"
 
 using namespace trh2avd;
 
@@ -44,14 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> script(data, size);
   CapturingConsole console;
   ProblemLog problems(console);
-  ScenarioTranslator translator(problems);
+  ScriptProblemReport report(problems);
+  report.SetScript(kScriptPath);
+  ScenarioTranslator translator(report);
   translator.SetScenarioFileList({"MAIN.SIO", "S1_01_01.SIO", "END.SIO"});
 
-  const TranslationResult first = translator.TranslateScenario(script, kScriptPath);
+  const TranslationResult first = translator.TranslateScenario(script);
   CheckScenario(translator, first, translator.Code().Fixups());
   const std::vector<uint8_t> first_output(translator.Output().begin(), translator.Output().end());
 
-  const TranslationResult second = translator.TranslateScenario(script, kScriptPath);
+  const TranslationResult second = translator.TranslateScenario(script);
   CheckScenario(translator, second, translator.Code().Fixups());
   fuzz::Require(second.unknown_command == first.unknown_command);
   fuzz::Require(std::ranges::equal(translator.Output(), first_output));

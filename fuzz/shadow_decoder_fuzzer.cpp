@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "fuzz_checks.h"
 #include "common/bytes.h"
+#include "fuzz_checks.h"
 #include "image/shadow_decoder.h"
 
 using namespace trh2avd;
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fuzz::ClaimedShadowValues(file) > fuzz::kFuzzPixelCap) return -1;
   static Mask mask;  // reused, as the converter reuses it
   const DecodeStatus status = DecodeShadowData(file, mask);
-  fuzz::Require(status == DecodeStatus::kOk || status == DecodeStatus::kUndecodable);
+  fuzz::Require(status == DecodeStatus::kOk || status == DecodeStatus::kTooShort);
   if (status == DecodeStatus::kOk) {
     fuzz::Require(mask.values.size() == size_t{mask.Width} * mask.Height);
     fuzz::Require(mask.Width == GetU16LE(file, 0) && mask.Height == GetU16LE(file, 2));

@@ -8,7 +8,7 @@
 
 namespace trh2avd {
 
-std::string Hex(uint64_t value) {
+std::string HexText(uint64_t value) {
   char text[24];
   std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
   return text;
@@ -50,7 +50,7 @@ bool ReadArchiveIndex(std::span<const uint8_t> file, ArchiveIndex& index, std::s
   }
   if (readable < index.declared_count) {
     error = "the directory of " + std::to_string(index.declared_count) + " records ends at " +
-            Hex(index.DataStart()) + ", past the end of the file (" + std::to_string(file.size()) + " bytes)";
+            HexText(index.DataStart()) + ", past the end of the file (" + std::to_string(file.size()) + " bytes)";
     return false;
   }
   return true;
@@ -58,20 +58,20 @@ bool ReadArchiveIndex(std::span<const uint8_t> file, ArchiveIndex& index, std::s
 
 std::string EntryLabel(const ArchiveIndex& index, size_t entry) {
   return "entry " + std::to_string(entry) + " \"" + EscapedEntryName(index.names[entry]) + "\" (record at " +
-         Hex(ArchiveIndex::RecordOffset(entry)) + ")";
+         HexText(ArchiveIndex::RecordOffset(entry)) + ")";
 }
 
 std::string CheckEntryExtent(const ArchiveIndex& index, size_t entry, uint64_t file_size) {
   const ArchiveDirEntry& record = index.directory[entry];
   const uint64_t end = uint64_t{record.DataOffset} + record.PackedSize;
   if (end > file_size) {
-    return EntryLabel(index, entry) + ": data at " + Hex(record.DataOffset) + " of " +
+    return EntryLabel(index, entry) + ": data at " + HexText(record.DataOffset) + " of " +
            std::to_string(record.PackedSize) + " bytes runs past the end of the file (" + std::to_string(file_size) +
            " bytes)";
   }
   if (record.UnpackedSize > Lzo1xUnpackedBound(record.PackedSize)) {
     return EntryLabel(index, entry) + ": unpacked size " + std::to_string(record.UnpackedSize) + " is more than " +
-           std::to_string(record.PackedSize) + " packed bytes at " + Hex(record.DataOffset) + " can restore (at most " +
+           std::to_string(record.PackedSize) + " packed bytes at " + HexText(record.DataOffset) + " can restore (at most " +
            std::to_string(Lzo1xUnpackedBound(record.PackedSize)) + ")";
   }
   return {};
@@ -83,7 +83,7 @@ bool RestoreEntry(std::span<const uint8_t> file, const ArchiveIndex& index, size
   if (!error.empty()) return false;
   const ArchiveDirEntry& record = index.directory[entry];
   if (!Lzo1xDecompress(file.subspan(record.DataOffset, record.PackedSize), record.UnpackedSize, data)) {
-    error = EntryLabel(index, entry) + ": data at " + Hex(record.DataOffset) + " of " +
+    error = EntryLabel(index, entry) + ": data at " + HexText(record.DataOffset) + " of " +
             std::to_string(record.PackedSize) + " bytes does not decompress to its " +
             std::to_string(record.UnpackedSize) + " bytes";
     return false;

@@ -35,7 +35,7 @@ struct ArchiveIndex {
 bool ReadArchiveIndex(std::span<const uint8_t> file, ArchiveIndex& index, std::string& error);
 
 // An offset as messages show it: "0x1A0".
-std::string Hex(uint64_t value);
+std::string HexText(uint64_t value);
 
 // A name as messages show it: bytes outside printable ASCII, '\\' and '"'
 // written as \xNN.

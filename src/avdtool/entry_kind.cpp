@@ -4,7 +4,7 @@
 
 #include "common/bytes.h"
 #include "image/pdt10_entry.h"
-#include "scenario/bytecode_emitter.h"
+#include "scenario/scenario_format.h"
 
 namespace trh2avd::avdtool {
 namespace {
@@ -26,7 +26,7 @@ bool IsScenarioName(std::string_view name) {
 }  // namespace
 
 EntryKind ClassifyEntry(std::string_view name, std::span<const uint8_t> data) {
-  if (IsScenarioName(name) && StartsWith(data, "TPC32")) return EntryKind::kScenario;
+  if (IsScenarioName(name) && StartsWith(data, kScenarioMagic)) return EntryKind::kScenario;
   if (StartsWith(data, kPdt10Signature)) return EntryKind::kPicture;
   return EntryKind::kData;
 }
@@ -38,7 +38,7 @@ std::string ReadPictureInfo(std::span<const uint8_t> data, PictureInfo& info) {
            std::to_string(kPdt10HeaderSize) + "-byte header";
   }
   info.layout = Pdt10Layout(GetU32LE(data, kPdt10WidthOffset), GetU32LE(data, kPdt10HeightOffset));
-  const uint32_t opacity_field = GetU32LE(data, kPdt10AlphaOffsetField);
+  const uint32_t opacity_field = GetU32LE(data, kPdt10OpacityOffsetField);
   const std::string size_text = std::to_string(info.layout.FullWidth) + "x" + std::to_string(info.layout.FullHeight);
   if (opacity_field != 0 && opacity_field != 2 * info.layout.count) {
     info.expected_size = info.layout.EntryLength(false);
@@ -60,6 +60,12 @@ std::string CheckScenarioHeader(std::span<const uint8_t> data) {
   if (data.size() < kScenarioHeaderSize) {
     return "scenario of " + std::to_string(data.size()) + " bytes is shorter than its " +
            std::to_string(kScenarioHeaderSize) + "-byte header";
+  }
+  for (const size_t offset : kScenarioFlagOffsets) {
+    if (data[offset] != kScenarioFlagValue) {
+      return "scenario header byte " + std::to_string(offset) + " is " + std::to_string(data[offset]) +
+             ", not " + std::to_string(kScenarioFlagValue);
+    }
   }
   const uint32_t length = GetU32LE(data, kScenarioLengthOffset);
   if (length != data.size() - kScenarioHeaderSize) {

@@ -16,7 +16,7 @@ PngRowWriter::~PngRowWriter() {
   if (png_ != nullptr) png_destroy_write_struct(&png_, &info_);
 }
 
-bool PngRowWriter::Begin(std::FILE* file, uint32_t width, uint32_t height, bool with_alpha, std::string& error) {
+bool PngRowWriter::Begin(std::FILE* file, uint32_t width, uint32_t height, bool with_opacity, std::string& error) {
   png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, this, &PngRowWriter::OnError, &PngRowWriter::OnWarning);
   if (png_ == nullptr) {
     error = "cannot start the PNG writer";
@@ -32,7 +32,7 @@ bool PngRowWriter::Begin(std::FILE* file, uint32_t width, uint32_t height, bool 
     return false;
   }
   png_init_io(png_, file);
-  png_set_IHDR(png_, info_, width, height, 8, with_alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+  png_set_IHDR(png_, info_, width, height, 8, with_opacity ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png_, info_);
   return true;

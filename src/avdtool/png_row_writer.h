@@ -17,9 +17,9 @@ class PngRowWriter {
   PngRowWriter(const PngRowWriter&) = delete;
   PngRowWriter& operator=(const PngRowWriter&) = delete;
 
-  // 8 bits per channel, RGBA when `with_alpha`, else RGB. libpng's own
+  // 8 bits per channel, RGBA when `with_opacity`, else RGB. libpng's own
   // limits apply (at most 1,000,000 pixels a side).
-  bool Begin(std::FILE* file, uint32_t width, uint32_t height, bool with_alpha, std::string& error);
+  bool Begin(std::FILE* file, uint32_t width, uint32_t height, bool with_opacity, std::string& error);
   bool WriteRow(const uint8_t* row, std::string& error);
   bool Finish(std::string& error);
 

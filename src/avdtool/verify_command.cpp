@@ -8,6 +8,7 @@
 #include "avdtool/entry_kind.h"
 #include "avdtool/loaded_archive.h"
 #include "common/bytes.h"
+#include "scenario/scenario_format.h"
 
 namespace trh2avd::avdtool {
 namespace {
@@ -54,7 +55,7 @@ class Verifier {
       }
     }
     for (size_t at = 18; at < 32; ++at) {
-      if (header[at] != 0) Fault("header: byte " + std::to_string(at) + " is " + Hex(header[at]) + ", not 0");
+      if (header[at] != 0) Fault("header: byte " + std::to_string(at) + " is " + HexText(header[at]) + ", not 0");
     }
     if (std::memcmp(header.data() + 32, expected.data() + 32, kArchiveHeaderSize - 32) != 0) {
       Fault("header: the game title at offset 32 is not the converter's");
@@ -116,8 +117,8 @@ class Verifier {
         in_file_[i] = true;
       }
       if (Record(i).DataOffset < data_start) {
-        Fault(Label(i) + ": data at " + Hex(Record(i).DataOffset) + " lies inside the header or directory (data starts at " +
-              Hex(data_start) + ")");
+        Fault(Label(i) + ": data at " + HexText(Record(i).DataOffset) + " lies inside the header or directory (data starts at " +
+              HexText(data_start) + ")");
         in_file_[i] = false;
         continue;
       }
@@ -131,11 +132,11 @@ class Verifier {
       const uint64_t offset = Record(i).DataOffset;
       const uint64_t end = offset + Record(i).PackedSize;
       if (offset > expected) {
-        Fault(Label(i) + ": " + std::to_string(offset - expected) + " unused bytes at " + Hex(expected) +
-              " before its data at " + Hex(offset));
+        Fault(Label(i) + ": " + std::to_string(offset - expected) + " unused bytes at " + HexText(expected) +
+              " before its data at " + HexText(offset));
       } else if (offset < expected && previous != SIZE_MAX) {
-        Fault(Label(i) + ": data at " + Hex(offset) + " overlaps the data of entry " + std::to_string(previous) +
-              " \"" + EscapedEntryName(archive_.index.names[previous]) + "\", which runs to " + Hex(expected));
+        Fault(Label(i) + ": data at " + HexText(offset) + " overlaps the data of entry " + std::to_string(previous) +
+              " \"" + EscapedEntryName(archive_.index.names[previous]) + "\", which runs to " + HexText(expected));
       }
       if (end > expected) {
         expected = end;
@@ -168,7 +169,7 @@ class Verifier {
           if (!fault.empty()) Fault(Label(i) + ": " + fault);
           if (ScenarioExceedsPlayerBuffer(data_)) {
             Warning(Label(i) + ": scenario of " + std::to_string(data_.size()) +
-                    " bytes is larger than the player's 65536-byte scenario buffer");
+                    " bytes is larger than the player's " + std::to_string(kOutBufferLimit) + "-byte scenario buffer");
           }
           break;
         }

@@ -1,13 +1,13 @@
 #include "driver/conversion_run.h"
 
-#include "archive/archive_writer.h"
 #include "common/cp932_text.h"
-#include "common/progress.h"
-#include "driver/data_folder.h"
-#include "image/cg_conversion.h"
-#include "image/character_conversion.h"
 #include "platform/path_resolve.h"
-#include "scenario/scenario_stage.h"
+#include "reporting/progress.h"
+#include "stages/archive_writer.h"
+#include "stages/cg_conversion.h"
+#include "stages/character_conversion.h"
+#include "stages/data_folder.h"
+#include "stages/scenario_stage.h"
 
 namespace trh2avd {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "common/problem_log.h"
 #include "platform/console.h"
+#include "reporting/problem_log.h"
 
 namespace trh2avd {
 

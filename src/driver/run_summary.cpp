@@ -3,30 +3,17 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <string_view>
 #include <vector>
 
-#include "common/progress.h"
+#include "reporting/problem_messages.h"
+#include "reporting/progress.h"
 
 namespace trh2avd {
 namespace {
 
 // Lists longer than this end with "and N more".
 constexpr size_t kListedFiles = 20;
-
-// How the summary names a problem; empty for those it counts no further.
-const char* ProblemNoun(ProblemKind kind) {
-  switch (kind) {
-    case ProblemKind::kJumpPointNotFound: return "jumps to no command";
-    case ProblemKind::kGlobalJumpFileNotFound: return "jumps to missing scripts";
-    case ProblemKind::kBadCharacterNums: return "bad character slot counts";
-    case ProblemKind::kBadCharacterId: return "unknown character ids";
-    case ProblemKind::kBadSoundEffect: return "unknown sound effects";
-    case ProblemKind::kTooManyChoices: return "choice lists cut to 255";
-    case ProblemKind::kShadowTooSmall: return "masks smaller than their picture";
-    case ProblemKind::kNameCollision: return "entries of the same name";
-    default: return "";
-  }
-}
 
 std::string Shown(const std::string& file, const std::string& game_folder) {
   if (!game_folder.empty() && file.compare(0, game_folder.size(), game_folder) == 0) {
@@ -53,9 +40,17 @@ std::string SizeText(uint64_t bytes) {
   return text;
 }
 
-// "1 data file", "2 data files".
-std::string Count(size_t count, const char* noun) {
-  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+// "1 data file", "2 data files"; `nouns` where the plural is not the noun
+// and an "s".
+std::string Count(size_t count, std::string_view noun, std::string_view nouns = {}) {
+  if (count == 1) return "1 " + std::string(noun);
+  return std::to_string(count) + " " + (nouns.empty() ? std::string(noun) + "s" : std::string(nouns));
+}
+
+// A problem as the summary counts it; empty for those it counts no further.
+std::string CountProblems(ProblemKind kind, size_t count) {
+  const ProblemMessage& message = MessageOf(kind);
+  return message.noun == nullptr ? std::string() : Count(count, message.noun, message.nouns);
 }
 
 }  // namespace
@@ -105,9 +100,8 @@ void WriteSummary(Console& console, const ConversionRun& run, RunOutcome outcome
 
   text += "  problems " + Count(left_out.size(), "file") + " left out";
   for (const auto& [kind, count] : by_kind) {
-    if (*ProblemNoun(kind) == '\0') continue;
-    std::snprintf(line, sizeof line, ", %zu %s", count, ProblemNoun(kind));
-    text += line;
+    const std::string counted = CountProblems(kind, count);
+    if (!counted.empty()) text += ", " + counted;
   }
   text += "\n";
 
@@ -119,8 +113,8 @@ void WriteSummary(Console& console, const ConversionRun& run, RunOutcome outcome
       if (!counts.empty()) counts += ", ";
       if (kind == ProblemKind::kOutBufferOverflow) {
         counts += "over the player's 64 KiB";
-      } else if (*ProblemNoun(kind) != '\0') {
-        counts += std::to_string(count) + " " + ProblemNoun(kind);
+      } else if (const std::string counted = CountProblems(kind, count); !counted.empty()) {
+        counts += counted;
       } else {
         counts += "could not be written";
       }

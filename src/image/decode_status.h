@@ -6,7 +6,7 @@ namespace trh2avd {
 enum class DecodeStatus {
   kOk,           // decoded (a damaged stream stops early; what was written is kept)
   kCannotRead,   // missing or unreadable
-  kUndecodable,  // too short for its layout
+  kTooShort,  // too short for its layout
   kTooLarge,     // more pixels than a picture may have
 };
 

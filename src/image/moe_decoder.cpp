@@ -87,10 +87,10 @@ void DecodeCoded(std::span<const uint8_t> file, Picture& picture) {
 }  // namespace
 
 DecodeStatus DecodeMoeData(std::span<const uint8_t> file, Picture& picture) {
-  if (file.size() < 4) return DecodeStatus::kUndecodable;
+  if (file.size() < 4) return DecodeStatus::kTooShort;
   const bool coded = std::equal(kMagic.begin(), kMagic.end(), file.begin());
   if (coded) {
-    if (file.size() < kMoeHeaderSize) return DecodeStatus::kUndecodable;
+    if (file.size() < kMoeHeaderSize) return DecodeStatus::kTooShort;
     if (!PrepareCanvas(GetU16LE(file, 4), GetU16LE(file, 6), picture)) return DecodeStatus::kTooLarge;
     DecodeCoded(file, picture);
   } else {
@@ -98,11 +98,6 @@ DecodeStatus DecodeMoeData(std::span<const uint8_t> file, Picture& picture) {
     DecodeRunRecords(file, 4, picture.pixels, kBytesPerPixel);
   }
   return DecodeStatus::kOk;
-}
-
-DecodeStatus MoeDecoder::DecodeMoePicture(const std::string& path, Picture& picture) {
-  if (!file_.Read(path)) return DecodeStatus::kCannotRead;
-  return DecodeMoeData(file_.Bytes(), picture);
 }
 
 }  // namespace trh2avd

@@ -9,21 +9,10 @@
 
 #include "image/decode_status.h"
 #include "image/picture.h"
-#include "image/picture_file.h"
 
 namespace trh2avd {
 
 // Decodes a whole file's bytes into `picture`, whose buffer is reused.
 DecodeStatus DecodeMoeData(std::span<const uint8_t> file, Picture& picture);
-
-class MoeDecoder {
- public:
-  DecodeStatus DecodeMoePicture(const std::string& path, Picture& picture);
-  // The file read last.
-  const PictureFile& File() const { return file_; }
-
- private:
-  PictureFile file_;
-};
 
 }  // namespace trh2avd

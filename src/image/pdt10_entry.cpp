@@ -12,12 +12,12 @@ void PrepareEntryBuffer(const Pdt10Layout& layout, std::vector<uint8_t>& entry) 
   entry.assign(layout.EntryLength(true), 0);
 }
 
-void WritePdt10Header(const Pdt10Layout& layout, bool has_alpha, std::span<uint8_t> entry) {
+void WritePdt10Header(const Pdt10Layout& layout, bool has_opacity, std::span<uint8_t> entry) {
   std::fill(entry.begin(), entry.begin() + kPdt10HeaderSize, 0);
   std::memcpy(entry.data(), kPdt10Signature.data(), kPdt10Signature.size());
   PutU32LE(entry, kPdt10WidthOffset, layout.FullWidth);
   PutU32LE(entry, kPdt10HeightOffset, layout.FullHeight);
-  PutU32LE(entry, kPdt10AlphaOffsetField, has_alpha ? static_cast<uint32_t>(2 * layout.count) : 0);
+  PutU32LE(entry, kPdt10OpacityOffsetField, has_opacity ? static_cast<uint32_t>(2 * layout.count) : 0);
 }
 
 std::string PictureEntryName(std::string_view path) {

@@ -19,7 +19,7 @@ inline constexpr size_t kPdt10HeaderSize = 32;
 inline constexpr std::string_view kPdt10Signature = "PDT10";
 inline constexpr size_t kPdt10WidthOffset = 12;
 inline constexpr size_t kPdt10HeightOffset = 16;
-inline constexpr size_t kPdt10AlphaOffsetField = 28;
+inline constexpr size_t kPdt10OpacityOffsetField = 28;
 
 // Sizes of the entry of a FullWidth x FullHeight picture.
 struct Pdt10Layout {
@@ -37,14 +37,14 @@ struct Pdt10Layout {
         count(half_width * half_height) {}
 
   size_t ColourPlaneOffset() const { return kPdt10HeaderSize; }
-  size_t AlphaPlaneOffset() const { return kPdt10HeaderSize + 2 * count; }
-  size_t EntryLength(bool has_alpha) const { return kPdt10HeaderSize + (has_alpha ? 3 : 2) * count; }
+  size_t OpacityPlaneOffset() const { return kPdt10HeaderSize + 2 * count; }
+  size_t EntryLength(bool has_opacity) const { return kPdt10HeaderSize + (has_opacity ? 3 : 2) * count; }
 };
 
 // Zero-fills `entry` to the size of an entry with opacity plane.
 void PrepareEntryBuffer(const Pdt10Layout& layout, std::vector<uint8_t>& entry);
 
-void WritePdt10Header(const Pdt10Layout& layout, bool has_alpha, std::span<uint8_t> entry);
+void WritePdt10Header(const Pdt10Layout& layout, bool has_opacity, std::span<uint8_t> entry);
 
 inline void PutColour(std::span<uint8_t> entry, size_t offset, uint16_t rgb565) {
   entry[offset] = static_cast<uint8_t>(rgb565);

@@ -6,7 +6,7 @@
 namespace trh2avd {
 
 DecodeStatus DecodeShadowData(std::span<const uint8_t> file, Mask& mask) {
-  if (file.size() < 4) return DecodeStatus::kUndecodable;
+  if (file.size() < 4) return DecodeStatus::kTooShort;
   const uint32_t width = GetU16LE(file, 0), height = GetU16LE(file, 2);
   if (uint64_t{width} * height > kMaxPicturePixels) return DecodeStatus::kTooLarge;
   mask.Width = width;
@@ -14,11 +14,6 @@ DecodeStatus DecodeShadowData(std::span<const uint8_t> file, Mask& mask) {
   mask.values.assign(size_t{width} * height, 0);
   DecodeRunRecords(file, 4, mask.values, 1);
   return DecodeStatus::kOk;
-}
-
-DecodeStatus ShadowDecoder::DecodeShadowMask(const std::string& path, Mask& mask) {
-  if (!file_.Read(path)) return DecodeStatus::kCannotRead;
-  return DecodeShadowData(file_.Bytes(), mask);
 }
 
 }  // namespace trh2avd

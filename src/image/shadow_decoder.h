@@ -8,22 +8,11 @@
 
 #include "image/decode_status.h"
 #include "image/picture.h"
-#include "image/picture_file.h"
 
 namespace trh2avd {
 
 // Decodes a whole file's bytes into `mask`, whose buffer is reused. Values
 // that the records do not reach stay 0 (transparent).
 DecodeStatus DecodeShadowData(std::span<const uint8_t> file, Mask& mask);
-
-class ShadowDecoder {
- public:
-  DecodeStatus DecodeShadowMask(const std::string& path, Mask& mask);
-  // The file read last.
-  const PictureFile& File() const { return file_; }
-
- private:
-  PictureFile file_;
-};
 
 }  // namespace trh2avd

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/cp932_text.h"
+#include "common/program_name.h"
 #include "platform/path_resolve.h"
 
 namespace trh2avd {
@@ -22,13 +23,13 @@ bool Explain(FolderCheck check, const std::string& path, Console& console) {
     case FolderCheck::kGameFolder:
       return true;
     case FolderCheck::kNoSuchFolder:
-      console.WriteNote("trh2avd: " + path + ": no such folder\n");
+      console.WriteNote(std::string(kProgramPrefix) + path + ": no such folder\n");
       return false;
     case FolderCheck::kNotAFolder:
-      console.WriteNote("trh2avd: " + path + ": not a folder\n");
+      console.WriteNote(std::string(kProgramPrefix) + path + ": not a folder\n");
       return false;
     case FolderCheck::kNotTheGame:
-      console.WriteNote("trh2avd: " + path +
+      console.WriteNote(std::string(kProgramPrefix) + path +
                         ": not the game's folder (it has none of MES, CHAR, CG and SHADOW)\n");
       return false;
   }

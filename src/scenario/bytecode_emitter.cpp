@@ -7,28 +7,16 @@
 namespace trh2avd {
 namespace {
 
-// "TPC32", then 0x01 at 40, 80, 85 and 90; the length field stays 0 until the end.
-constexpr std::array<uint8_t, kScenarioHeaderSize> MakeHeaderTemplate() {
-  std::array<uint8_t, kScenarioHeaderSize> header{};
-  header[0] = 'T';
-  header[1] = 'P';
-  header[2] = 'C';
-  header[3] = '3';
-  header[4] = '2';
-  header[40] = header[80] = header[85] = header[90] = 0x01;
-  return header;
-}
-constexpr auto kHeaderTemplate = MakeHeaderTemplate();
+constexpr auto kHeaderTemplate = ScenarioHeaderTemplate();
 
 }  // namespace
 
-BytecodeEmitter::BytecodeEmitter(ProblemLog& problems) : problems_(problems) {
+BytecodeEmitter::BytecodeEmitter(ScriptProblems& problems) : problems_(problems) {
   OutBuffer.reserve(kOutBufferLimit);
-  ResetOutput("");
+  ResetOutput();
 }
 
-void BytecodeEmitter::ResetOutput(std::string_view script_path) {
-  script_path_.assign(script_path);
+void BytecodeEmitter::ResetOutput() {
   OutBuffer.assign(kHeaderTemplate.begin(), kHeaderTemplate.end());
   JumpFixups.clear();
 }
@@ -39,7 +27,7 @@ void BytecodeEmitter::FinishHeader() {
 
 void BytecodeEmitter::CheckLimit(const char* operation) {
   if (OutBuffer.size() > kOutBufferLimit) {
-    problems_.Report(ProblemKind::kOutBufferOverflow, script_path_, operation);
+    problems_.OutBufferOverflow(operation);
   }
 }
 
@@ -74,7 +62,7 @@ void BytecodeEmitter::OutVar(int32_t value) { PackNumber(value, 0x80); }
 
 void BytecodeEmitter::OutStr(std::string_view text) {
   if (OutBuffer.size() + text.size() + 1 > kOutBufferLimit) {
-    problems_.Report(ProblemKind::kOutBufferOverflow, script_path_, "OutStr");
+    problems_.OutBufferOverflow("OutStr");
   }
   OutBuffer.insert(OutBuffer.end(), text.begin(), text.end());
   OutBuffer.push_back(0);

@@ -10,18 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "common/problem_log.h"
 #include "scenario/output_commands.h"
+#include "scenario/scenario_format.h"
+#include "scenario/script_problems.h"
 
 namespace trh2avd {
-
-// The header in front of every scenario's bytecode: "TPC32", a few fixed
-// bytes, and the bytecode's length.
-inline constexpr size_t kScenarioHeaderSize = 99;
-inline constexpr size_t kScenarioLengthOffset = 95;  // u32 LE: size less the header
-// The player's scenario buffer; a scenario that grows beyond it is reported
-// (and still stored whole).
-inline constexpr size_t kOutBufferLimit = 65536;
 
 // A jump whose target is a source offset, patched once the script is done.
 struct JumpFixup {
@@ -31,11 +24,11 @@ struct JumpFixup {
 
 class BytecodeEmitter {
  public:
-  // Overflows are reported to `problems` against the script being translated.
-  explicit BytecodeEmitter(ProblemLog& problems);
+  // Overflows are told to `problems`.
+  explicit BytecodeEmitter(ScriptProblems& problems);
 
-  // Starts a scenario for the script at `script_path`: the header alone.
-  void ResetOutput(std::string_view script_path);
+  // Starts a scenario: the header alone.
+  void ResetOutput();
 
   void OutByte(int32_t value);
   void OutByte(OutCommand command) { OutByte(static_cast<int32_t>(command)); }
@@ -69,8 +62,7 @@ class BytecodeEmitter {
   void PackNumber(int32_t value, uint8_t variable_flag);
   void CheckLimit(const char* operation);
 
-  ProblemLog& problems_;
-  std::string script_path_;
+  ScriptProblems& problems_;
   std::vector<uint8_t> OutBuffer;
   std::vector<JumpFixup> JumpFixups;
 };

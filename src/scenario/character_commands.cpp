@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <span>
 
+#include "scenario/scenario_format.h"
 #include "scenario/shared_sequences.h"
 
 namespace trh2avd {
@@ -88,7 +89,7 @@ void TranslateShowCharacters(ScenarioTranslator& t) {
   } else if (slots == 2) {
     step = 240;
   } else {
-    t.Report(ProblemKind::kBadCharacterNums, slots);
+    t.Problems().BadCharacterNums(slots);
   }
   EmitClearScreen(out);
   out.OutCommandBytes(OutCommand::kScreen, {0x22});
@@ -104,10 +105,13 @@ void TranslateShowCharacters(ScenarioTranslator& t) {
     const int32_t id = static_cast<int32_t>(static_cast<uint32_t>(high) << 16 | in.InWord());
     const CharacterPictures pictures = CharacterPicturesFor(id);
     if (!pictures.known || pictures.unusual) {
-      t.Report(ProblemKind::kBadCharacterId, id, pictures.K, pictures.P, pictures.G);
+      t.Problems().BadCharacterId(id, pictures.K, pictures.P, pictures.G);
     }
     for (const std::string* name : {&pictures.F, &pictures.B}) {
-      if (name->empty()) continue;
+      // The count is one byte: pictures past it would make the player read
+      // the rest of the command wrongly. Only a slot count already reported
+      // as bad gets this far.
+      if (name->empty() || count == kMaxCharacterPictures) continue;
       EmitPictureEntry(out, *name, x);
       ++count;
     }

@@ -33,7 +33,7 @@ void TranslateScenarioJump(ScenarioTranslator& t) {
   out.OutCommandBytes(OutCommand::kScenarioJump, {0x01});
   const std::string name = StrUpperCopy(t.Script().InString());
   const int32_t scenario = t.ScenarioNumber(name);
-  if (scenario == 0) t.Report(ProblemKind::kGlobalJumpFileNotFound, name.c_str());
+  if (scenario == 0) t.Problems().GlobalJumpFileNotFound(name);
   out.OutNum(scenario);
 }
 

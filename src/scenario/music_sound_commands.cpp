@@ -44,7 +44,7 @@ void TranslateSoundEffect(ScenarioTranslator& t) {
   if (index < SoundEffectNames.size()) {
     name = SoundEffectNames[index];
   } else {
-    t.Report(ProblemKind::kBadSoundEffect, int{index});
+    t.Problems().BadSoundEffect(int{index});
   }
   t.Code().OutStr(name);
 }

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "common/cp932_text.h"
 #include "scenario/dispatch_table.h"
 
 namespace trh2avd {
 
-ScenarioTranslator::ScenarioTranslator(ProblemLog& problems) : problems_(problems), emitter_(problems) {}
+ScenarioTranslator::ScenarioTranslator(ScriptProblems& problems) : problems_(problems), emitter_(problems) {}
 
 int32_t ScenarioTranslator::ScenarioNumber(std::string_view name) const {
   for (size_t i = 0; i < ScenarioFileList.size(); ++i) {
@@ -16,11 +15,9 @@ int32_t ScenarioTranslator::ScenarioNumber(std::string_view name) const {
   return 0;
 }
 
-TranslationResult ScenarioTranslator::TranslateScenario(std::span<const uint8_t> script,
-                                                        std::string_view script_path) {
-  script_path_.assign(script_path);
+TranslationResult ScenarioTranslator::TranslateScenario(std::span<const uint8_t> script) {
   reader_.Begin(script);
-  emitter_.ResetOutput(script_path);
+  emitter_.ResetOutput();
   CommandMap.clear();
   TranslationResult result;
   const auto& dispatch = DispatchTable();
@@ -35,8 +32,7 @@ TranslationResult ScenarioTranslator::TranslateScenario(std::span<const uint8_t>
     // No length field tells how far to skip: the next byte is read as a
     // command, and every further unknown byte is reported too.
     if (!result.unknown_command) result = {true, offset, command};
-    Report(ProblemKind::kUnknownCommand, unsigned{command});
-    problems_.Output().Write(kConversionFailedLine);
+    problems_.UnknownCommand(command);
   }
   ResolveJumps();
   emitter_.FinishHeader();
@@ -57,7 +53,7 @@ void ScenarioTranslator::ResolveJumps() {
       // A branch past the last command continues at the end of the code.
       emitter_.PatchInt(jump.operand_pos, end_of_code);
     } else {
-      Report(ProblemKind::kJumpPointNotFound, jump.target);
+      problems_.JumpPointNotFound(jump.target);
     }
   }
 }

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/problem_log.h"
 #include "scenario/bytecode_emitter.h"
+#include "scenario/script_problems.h"
 #include "scenario/script_reader.h"
 
 namespace trh2avd {
@@ -30,7 +30,7 @@ struct TranslationResult {
 
 class ScenarioTranslator {
  public:
-  explicit ScenarioTranslator(ProblemLog& problems);
+  explicit ScenarioTranslator(ScriptProblems& problems);
 
   // Names of the scripts by scenario number (index 0 is number 1), for the
   // jumps to another scenario; given once, before the first script.
@@ -39,21 +39,17 @@ class ScenarioTranslator {
   // The number of the scenario of that (upper-case) name; 0 when there is none.
   int32_t ScenarioNumber(std::string_view name) const;
 
-  // Translates `script` (the bytes of the file at `script_path`); the
-  // scenario is Output() until the next call. After an unknown command the
-  // walk goes on, reporting every further unknown byte, but the scenario
-  // must not be stored.
-  TranslationResult TranslateScenario(std::span<const uint8_t> script, std::string_view script_path);
+  // Translates `script`; the scenario is Output() until the next call.
+  // After an unknown command the walk goes on, telling every further
+  // unknown byte, but the scenario must not be stored.
+  TranslationResult TranslateScenario(std::span<const uint8_t> script);
   std::span<const uint8_t> Output() const { return emitter_.Output(); }
 
   // What the command translators work with.
   ScriptReader& Script() { return reader_; }
   BytecodeEmitter& Code() { return emitter_; }
-  // Reports a problem of the script in translation.
-  template <typename... Details>
-  void Report(ProblemKind kind, Details... details) {
-    problems_.Report(kind, script_path_, details...);
-  }
+  // Where the problems of the script in translation are told.
+  ScriptProblems& Problems() { return problems_; }
   // Working areas kept from script to script, so translating allocates
   // only while they grow.
   std::string& TextBuffer() { return text_buffer_; }
@@ -62,8 +58,7 @@ class ScenarioTranslator {
  private:
   void ResolveJumps();
 
-  ProblemLog& problems_;
-  std::string script_path_;
+  ScriptProblems& problems_;
   ScriptReader reader_;
   BytecodeEmitter emitter_;
   std::vector<std::string> ScenarioFileList;

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "scenario/scenario_format.h"
+
 namespace trh2avd {
 namespace {
 
-// The count of a choice command is one byte.
-constexpr size_t kMaxChoices = 255;
 constexpr int32_t kChoiceVariable = 999;
 
 // Rewrites of double-byte characters the player does not show as they are.
@@ -76,7 +76,7 @@ void TranslateChoice(ScenarioTranslator& t) {
     out.OutByte(0x00);
   }
   in.Skip(1);
-  if (choices > kMaxChoices) t.Report(ProblemKind::kTooManyChoices, choices, kMaxChoices);
+  if (choices > kMaxChoices) t.Problems().TooManyChoices(choices, kMaxChoices);
 
   out.OutByte(0x23);  // the jump table follows
   out.OutByte(0x1E);

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "archive/archive_writer.h"
 #include "avdtool/verify_command.h"
 #include "common/bytes.h"
 #include "platform/console.h"
+#include "stages/archive_writer.h"
 
 namespace trh2avd::avdtool::test {
 

@@ -6,10 +6,10 @@
 
 #include <random>
 
-#include "image/cg_conversion.h"
-#include "image/character_conversion.h"
 #include "image/moe_decoder.h"
 #include "image/shadow_decoder.h"
+#include "stages/cg_conversion.h"
+#include "stages/character_conversion.h"
 
 namespace trh2avd {
 namespace {

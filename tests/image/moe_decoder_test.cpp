@@ -122,10 +122,10 @@ TEST(MoeDecoderTest, DamagedStreamsStopWhereTheyAre) {
 TEST(MoeDecoderTest, FilesTooShortForTheirLayoutGiveNone) {
   Picture picture;
   picture.Width = 7;
-  EXPECT_EQ(DecodeMoeData(Hex(""), picture), DecodeStatus::kUndecodable);
-  EXPECT_EQ(DecodeMoeData(Hex("08 00 01"), picture), DecodeStatus::kUndecodable);
+  EXPECT_EQ(DecodeMoeData(Hex(""), picture), DecodeStatus::kTooShort);
+  EXPECT_EQ(DecodeMoeData(Hex("08 00 01"), picture), DecodeStatus::kTooShort);
   EXPECT_EQ(DecodeMoeData(Hex("4D 4D 44 1A 08 00 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"), picture),
-            DecodeStatus::kUndecodable);
+            DecodeStatus::kTooShort);
   EXPECT_EQ(picture.Width, 7u);  // untouched
   EXPECT_EQ(DecodeMoeData(Hex("FF FF FF FF"), picture), DecodeStatus::kTooLarge);
 }

@@ -23,8 +23,8 @@ std::vector<uint8_t> CodedGreyPicture() {
   return test::CodedMoe(8, 3, {0x00, 0x11, 0x44, 0x50, 0x44, 0x02}, {0, 1, 2, 3, 4, 5, 6, 7}, palette);
 }
 
-std::vector<uint8_t> Pdt(const char* size_and_alpha, const char* planes) {
-  return Hex(std::string("'PDT10' 00 00 00 00 00 00 00 ") + size_and_alpha + " " + planes);
+std::vector<uint8_t> Pdt(const char* size_and_opacity, const char* planes) {
+  return Hex(std::string("'PDT10' 00 00 00 00 00 00 00 ") + size_and_opacity + " " + planes);
 }
 
 TEST_F(PictureEndToEndTest, PicturesBecomeHalfSizeEntriesInStageOrder) {

@@ -31,7 +31,7 @@ TEST(ShadowDecoderTest, Records) {
 
 TEST(ShadowDecoderTest, FileShorterThanItsSizeGivesNone) {
   Mask mask;
-  EXPECT_EQ(DecodeShadowData(Hex("02 00 01"), mask), DecodeStatus::kUndecodable);
+  EXPECT_EQ(DecodeShadowData(Hex("02 00 01"), mask), DecodeStatus::kTooShort);
   EXPECT_EQ(DecodeShadowData(Hex("FF FF FF FF"), mask), DecodeStatus::kTooLarge);
 }
 

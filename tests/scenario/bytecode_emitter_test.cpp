@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "stages/script_problem_report.h"
 #include "support/scenario_fixture.h"
 
 namespace trh2avd {
@@ -11,12 +12,16 @@ using test::Hex;
 
 class EmitterTest : public ::testing::Test {
  protected:
-  void SetUp() override { t_.ResetOutput("MES/TEST.SIO"); }
+  void SetUp() override {
+    report_.SetScript("MES/TEST.SIO");
+    t_.ResetOutput();
+  }
   std::vector<uint8_t> Code() const { return {t_.Output().begin() + kScenarioHeaderSize, t_.Output().end()}; }
 
   CapturingConsole console_;
   ProblemLog problems_{console_};
-  BytecodeEmitter t_{problems_};
+  ScriptProblemReport report_{problems_};
+  BytecodeEmitter t_{report_};
 };
 
 TEST_F(EmitterTest, PackedNumbers) {

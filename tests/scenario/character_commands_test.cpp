@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "support/scenario_fixture.h"
 
 namespace trh2avd {
 namespace {
 
 using test::ExpectTranslations;
+using test::Translation;
+using test::TranslateScript;
 
 TEST(CharacterPicturesTest, EveryPictureRule) {
   struct Case {
@@ -80,6 +85,22 @@ TEST(CharacterCommandTest, TranslatesByteExact) {
        "0B 30 0B 22 02 40 11 12 03 'CHI_F23' 00 10 10 2F 18 2F 1D 20 0F 10 03 'CHI_B102' 00 10 10 2F 18 2F 1D 20 0F 10",
        "********** Bad charactor ID : -1 (0 0 -10)\n"},
   });
+}
+
+TEST(ShowCharactersTest, PictureCountStopsAtWhatItsByteHolds) {
+  // 200 slots of a character with a face and a body: 400 pictures, but the
+  // count byte holds 255, and the player reads exactly that many entries.
+  std::vector<uint8_t> script = {0x3C, 200};
+  for (int slot = 0; slot < 200; ++slot) script.insert(script.end(), {0x00, 0x02, 0x72, 0x31});
+  const Translation result = TranslateScript(script);
+  ASSERT_GT(result.code.size(), 4u);
+  EXPECT_EQ(result.code[4], 255);
+  size_t entries = 0;
+  for (size_t at = 0; at + 8 <= result.code.size(); ++at) {
+    if (std::string_view(reinterpret_cast<const char*>(&result.code[at]), 4) == "MIA_") ++entries;
+  }
+  EXPECT_EQ(entries, 255u);
+  EXPECT_EQ(result.console, "********** Bad charactor nums : 200\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "common/bytes.h"
 #include "scenario/scenario_translator.h"
+#include "stages/script_problem_report.h"
 
 namespace trh2avd {
 namespace {
@@ -18,12 +19,14 @@ TEST(DamagedScriptTest, RandomScriptsTranslateWithinTheirBuffers) {
   std::mt19937 rng(99);
   CapturingConsole console;
   ProblemLog problems(console);
-  ScenarioTranslator translator(problems);
+  ScriptProblemReport report(problems);
+  report.SetScript("MES/RANDOM.SIO");
+  ScenarioTranslator translator(report);
   translator.SetScenarioFileList({"MAIN.SIO"});
   for (int i = 0; i < 20000; ++i) {
     std::vector<uint8_t> script(rng() % 48);
     for (uint8_t& b : script) b = (rng() % 2) ? kCommands[rng() % std::size(kCommands)] : static_cast<uint8_t>(rng());
-    translator.TranslateScenario(script, "MES/RANDOM.SIO");
+    translator.TranslateScenario(script);
     const auto out = translator.Output();
     ASSERT_GE(out.size(), kScenarioHeaderSize);
     ASSERT_EQ(GetU32LE(out, kScenarioLengthOffset), out.size() - kScenarioHeaderSize);

@@ -6,9 +6,10 @@
 #include <cstdio>
 
 #include "common/bytes.h"
-#include "common/problem_log.h"
 #include "platform/console.h"
+#include "reporting/problem_log.h"
 #include "scenario/scenario_translator.h"
+#include "stages/script_problem_report.h"
 
 namespace trh2avd::test {
 
@@ -57,9 +58,11 @@ std::vector<uint8_t> AfterOverflow(const std::vector<uint8_t>& command) {
 Translation TranslateScript(const std::vector<uint8_t>& script, const std::vector<std::string>& scenario_files) {
   CapturingConsole console;
   ProblemLog problems(console);
-  ScenarioTranslator translator(problems);
+  ScriptProblemReport report(problems);
+  report.SetScript("MES/TEST.SIO");
+  ScenarioTranslator translator(report);
   translator.SetScenarioFileList(scenario_files);
-  const TranslationResult outcome = translator.TranslateScenario(script, "MES/TEST.SIO");
+  const TranslationResult outcome = translator.TranslateScenario(script);
   Translation result;
   result.scenario.assign(translator.Output().begin(), translator.Output().end());
   result.code.assign(result.scenario.begin() + kScenarioHeaderSize, result.scenario.end());

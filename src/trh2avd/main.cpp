@@ -1,0 +1,69 @@
+// trh2avd: converts the installed game into the player's archive.
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <thread>
+
+#include "common/cp932_text.h"
+#include "common/program_name.h"
+#include "driver/conversion_run.h"
+#include "driver/run_summary.h"
+#include "platform/executable_folder.h"
+#include "platform/folder_prompt.h"
+#include "platform/key_wait.h"
+#include "platform/temp_file_guard.h"
+#include "platform/terminal_console.h"
+#include "trh2avd/command_line.h"
+
+namespace {
+
+using namespace trh2avd;
+
+RunSettings SettingsFor(const CommandLine& line) {
+  const std::string converter_folder = ExecutableFolder();
+  RunSettings settings;
+  settings.archive_path = line.archive_path.empty() ? DefaultArchivePath(converter_folder) : line.archive_path;
+  settings.data_folder = line.data_folder.empty() ? converter_folder + "DATA/" : line.data_folder;
+  if (settings.data_folder.back() != '/') settings.data_folder += '/';
+  settings.show_progress = !line.quiet;
+  // One worker per core unless told otherwise.
+  settings.jobs = line.jobs != 0 ? line.jobs : std::max(std::thread::hardware_concurrency(), 1u);
+  return settings;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine line;
+  if (const auto status = ParseCommandLine(argc, argv, line)) return *status;
+
+  const std::string codeset =
+      TerminalConsole::DisplayCodeset(TerminalConsole::LocaleCodeset(), isatty(STDOUT_FILENO) != 0);
+  TerminalConsole console(stdout, stderr, codeset);
+  // A file size limit makes a write fail with its reason instead of
+  // ending the process; the temporary files go when the run is cut short.
+  signal(SIGXFSZ, SIG_IGN);
+  RemoveTempFilesOnSignals();
+
+  const bool prompt = !line.game_folder.has_value();
+  RunOutcome outcome = RunOutcome::kArchiveFailed;
+  try {
+    ConversionRun run(console, SettingsFor(line), [&](std::string& path) {
+      return prompt ? SelectGameFolder(path, console, stdin, isatty(STDIN_FILENO) != 0)
+                    : UseGivenGameFolder(path, console, *line.game_folder);
+    });
+    outcome = run.Run();
+    if (!line.quiet && outcome != RunOutcome::kCancelled) WriteSummary(console, run, outcome, run.ChosenGameFolder());
+  } catch (const std::exception& error) {
+    // Memory ran out (or worse): say so, and end as a failed run does.
+    console.WriteNote(std::string(kProgramPrefix) + error.what() + "\n");
+    console.Write(kArchiveFailedLine);
+  }
+  WaitForKey(console, prompt);
+  return ExitStatusFor(outcome);
+}

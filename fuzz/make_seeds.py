@@ -109,6 +109,51 @@ def command_scripts(gen):
     }
 
 
+# --- bytecode ------------------------------------------------------------------
+
+def packed(value, variable=False):
+    """A packed number as the emitter writes it."""
+    rest = value >> 4
+    tail = bytearray()
+    while rest != 0 and len(tail) < 4:
+        tail.append(rest & 0xFF)
+        rest >>= 8
+    return bytes([(0x80 if variable else 0) | (len(tail) + 1) << 4 | (value & 0x0F)]) + bytes(tail)
+
+
+def bytecode_seeds():
+    """One piece of bytecode per command the translators write, and all of them
+    in one scenario with jumps between them."""
+    n = packed
+    text = "はい：こんにちは■".encode("cp932")
+    pieces = {
+        "clear_show": b"\x0b\x30\x59\x01" + n(1) + b"BG_01\0\x0b\x05\x40" + n(1) + n(2),
+        "no_background": b"\x0b\x30\x59\x01" + n(1) + b"NO\0\x68\x01" + n(1) + n(0) * 3 + b"\x0b\x05*\0" + n(2),
+        "characters": b"\x0b\x30\x0b\x22\x02\x40" + n(1) + n(2) +
+                      b"".join(b"\x03" + name + b"\0" + n(0) + n(0) + n(399) + n(479) + n(120) + n(0)
+                               for name in (b"MIA_F03", b"MIA_B051")),
+        "window": b"\x0b\x10WINDOW\0" + n(2) + b"\x64\x10" + b"".join(n(v) for v in (15, 15, 157, 41, -1, 165, 166, 189)) +
+                  b"\x67\x02" + b"".join(n(v) for v in (320, 0, 471, 35, 2, 10, 10, -1, 0)) +
+                  b"\x67\x21" + b"".join(n(v) for v in (2, 0, 24, 24, 24, 24, 0, 2, 26, 17, 24, 0, 2, 1, -1, 0)) +
+                  b"\x67\x01" + b"".join(n(v) for v in (10, 10, 161, 45, 0, 10, 10, 0)),
+        "sounds": b"\x0e\x01BGM_07\0\x0e\x10" + n(100) + b"\x0e\x30DoorOpen\0\x0e\x30\0",
+        "title": b"\x59\x01" + n(5) + "第１部　はじまり".encode("cp932") + b"\0\x60\x04\x10\x03" + n(6) + b"\x10\x03" +
+                 n(5) + b"\0",
+        "calculations": b"\x3b" + n(255) + n(3) + b"\x49" + n(800) + n(23) + b"\x3c" + n(1005) + n(3) + b"\x4a" + n(7) +
+                        n(1007) + b"\x3d" + n(800) + n(1) + b"\x57" + n(5) + n(0) + n(-1) + b"\x57" + n(5) + n(0) +
+                        n(800, True),
+        "texts": b"\xff\x81\x6b" + text + b"\0\x02\x01\xff" + text + b"\0\x01",
+        "scenario_jumps": b"\x16\x01" + n(2) + b"\x16\x02" + n(996) + b"\x16\x01" + n(0),
+    }
+    # Jumps: a choice, a conditional jump and a jump, each to a command start.
+    jumps = (b"\x58\x01" + n(999) + b"\x22\x00\xffyes\0\x00\xffno\0\x00\x23\x1e\x02" + n(999) +
+             struct.pack("<II", 0, 0) + b"\x15\x28\x52" + n(801) + n(802) + b"\x29" + struct.pack("<I", 0) +
+             b"\x1c" + struct.pack("<I", 0))
+    pieces["jumps"] = jumps
+    pieces["everything"] = b"".join(pieces.values())
+    return pieces
+
+
 # --- archives ------------------------------------------------------------------
 
 def lzo_literals(data):
@@ -175,6 +220,9 @@ def write_seeds(out, converter):
     scripts = {**sample_files("MES", ".SIO"), **generated_scripts(gen), **command_scripts(gen)}
     for name, data in scripts.items():
         seeds.add("scenario_translator_fuzzer", name, data)
+
+    for name, data in bytecode_seeds().items():
+        seeds.add("bytecode_reader_fuzzer", name + ".bin", data)
 
     # Our compressor against the library's: what the converter packs.
     for name, data in {**pictures, **masks, **scripts}.items():

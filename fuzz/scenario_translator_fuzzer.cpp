@@ -1,8 +1,9 @@
 // Any bytes as a scenario script, translated among a small list of
 // scenarios, twice with one translator as the converter translates script
 // after script: the header's length field tells the bytecode's length, a
-// script without unknown commands has every jump operand inside its code,
-// and translating again gives the same bytes (nothing of one script stays
+// script without unknown commands has every jump operand inside its code
+// and its bytecode reads back whole, every jump on a command, and
+// translating again gives the same bytes (nothing of one script stays
 // behind in the buffers that are reused).
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "fuzz_checks.h"
 #include "platform/console.h"
 #include "reporting/problem_log.h"
+#include "scenario/bytecode_reader.h"
 #include "scenario/scenario_translator.h"
 #include "stages/script_problem_report.h"
 
@@ -37,6 +39,9 @@ void CheckScenario(const ScenarioTranslator& translator, const TranslationResult
     const auto target = static_cast<int32_t>(GetU32LE(output, jump.operand_pos));
     fuzz::Require(target >= 0 && static_cast<size_t>(target) <= code_length);
   }
+  const DecodedBytecode decoded = ReadBytecode(output.subspan(kScenarioHeaderSize));
+  fuzz::Require(decoded.complete);
+  fuzz::Require(FindStrayJumps(decoded.commands, code_length).empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "avdtool/extract_command.h"
 #include "avdtool/list_command.h"
 #include "avdtool/png_command.h"
+#include "avdtool/script_command.h"
 #include "avdtool/sheet_command.h"
 #include "avdtool/verify_command.h"
 
@@ -50,6 +51,16 @@ int main(int argc, char** argv) {
   sheet->add_option("-o,--output", sheet_options.output_path, "Output file (default: sheet.png)");
   sheet->add_flag("-f,--force", sheet_options.force, "Overwrite an existing file");
   sheet->callback([&] { status = RunSheet(sheet_options, std::cerr); });
+
+  ScriptOptions script_options;
+  CLI::App* script = app.add_subcommand(
+      "script", "One scenario read back: a command a line, texts in UTF-8.");
+  script->add_option("ARCHIVE", script_options.archive_path, "The archive")->required();
+  script->add_option("NAME", script_options.entry_name, "The scenario, e.g. SEEN001.TXT or 1")->required();
+  script->add_flag("--text", script_options.text_only, "Only texts, names, titles, choices");
+  script->add_flag("--json", script_options.json, "The same as JSON");
+  script->add_option("-w,--width", script_options.width, "Columns to fit (default 80; 0: any)");
+  script->callback([&] { status = RunScript(script_options, std::cout, std::cerr); });
 
   CLI11_PARSE(app, argc, argv);
   return status;

@@ -7,7 +7,9 @@
 
 #include "avdtool/entry_kind.h"
 #include "avdtool/loaded_archive.h"
+#include "avdtool/scenario_check.h"
 #include "common/bytes.h"
+#include "scenario/bytecode_reader.h"
 #include "scenario/scenario_format.h"
 
 namespace trh2avd::avdtool {
@@ -171,6 +173,7 @@ class Verifier {
             Warning(Label(i) + ": scenario of " + std::to_string(data_.size()) +
                     " bytes is larger than the player's " + std::to_string(kOutBufferLimit) + "-byte scenario buffer");
           }
+          CheckScenarioWalk(i);
           break;
         }
         case EntryKind::kPicture: {
@@ -185,8 +188,31 @@ class Verifier {
     }
   }
 
+  // The bytecode read from its first command to its end, its jumps, and
+  // the entries it names.
+  void CheckScenarioWalk(size_t entry) {
+    std::string error;
+    const std::span<const uint8_t> code = ScenarioBytecode(data_, error);
+    if (!error.empty()) return;  // the header's fault is told above
+    if (sorted_names_.empty()) {
+      sorted_names_ = archive_.index.names;
+      std::sort(sorted_names_.begin(), sorted_names_.end());
+    }
+    const auto has_entry = [this](std::string_view name) {
+      return std::binary_search(sorted_names_.begin(), sorted_names_.end(), name);
+    };
+    for (const ScenarioFinding& finding : CheckScenarioCode(code, has_entry)) {
+      if (finding.is_fault) {
+        Fault(Label(entry) + ": " + finding.text);
+      } else {
+        Warning(Label(entry) + ": " + finding.text);
+      }
+    }
+  }
+
   const LoadedArchive& archive_;
   std::ostream& out_;
+  std::vector<std::string> sorted_names_;
   size_t faults_ = 0;
   size_t warnings_ = 0;
   std::vector<bool> in_file_;

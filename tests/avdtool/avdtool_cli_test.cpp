@@ -56,6 +56,22 @@ TEST_F(AvdtoolCliTest, EverySubcommandHasHelpAndBadUseFails) {
   EXPECT_NE(Run("list"), 0);
 }
 
+TEST_F(AvdtoolCliTest, ScriptReadsAScenarioByNameOrNumber) {
+  const std::string archive = WriteArchive({{"SEEN001.TXT", ScenarioEntry({0x0B, 0x30, 0xFF, 'h', 'i', 0x00, 0x01})}});
+  EXPECT_EQ(Run("script -h"), 0);
+  EXPECT_NE(out_.find("--text"), std::string::npos) << out_;
+  ASSERT_EQ(Run("script '" + archive + "' SEEN001.TXT"), 0) << err_;
+  EXPECT_EQ(out_, "0000  clear\n0002  text         hi\n");
+  EXPECT_EQ(err_, "SEEN001.TXT: 2 commands, 7 bytes of code\n");
+  ASSERT_EQ(Run("script --text '" + archive + "' 1"), 0) << err_;
+  EXPECT_EQ(out_, "hi\n");
+  ASSERT_EQ(Run("script --json '" + archive + "' 1"), 0) << err_;
+  EXPECT_NE(out_.find("\"command\": \"text\", \"code\": 255, \"text\": \"hi\"}"), std::string::npos) << out_;
+  EXPECT_EQ(Run("script '" + archive + "' 2"), 1);
+  EXPECT_EQ(err_, "avdtool: no entry named \"SEEN002.TXT\"\n");
+  EXPECT_NE(Run("script '" + archive + "'"), 0);
+}
+
 TEST_F(AvdtoolCliTest, VerifyExitsOneOnADamagedArchive) {
   const std::string archive = WriteArchive({{"A.DAT", std::vector<uint8_t>(100, 1)}});
   EXPECT_EQ(Run("verify '" + archive + "'"), 0) << out_;

@@ -33,6 +33,12 @@ std::vector<uint8_t> ScenarioEntry(const std::vector<uint8_t>& code) {
   return entry;
 }
 
+std::vector<uint8_t> ClearScreens(size_t count) {
+  std::vector<uint8_t> code;
+  for (size_t i = 0; i < count; ++i) code.insert(code.end(), {0x0B, 0x30});
+  return code;
+}
+
 std::vector<NamedEntry> RandomEntries(std::mt19937& rng) {
   auto below = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
   std::vector<NamedEntry> entries;
@@ -55,8 +61,22 @@ std::vector<NamedEntry> RandomEntries(std::mt19937& rng) {
         break;
       }
       case 1: {
-        std::vector<uint8_t> code(below(3000));
-        for (uint8_t& b : code) b = static_cast<uint8_t>(below(8));
+        // Commands the player reads: clear, assign, text, and jumps to a
+        // command already written.
+        std::vector<uint8_t> code;
+        std::vector<uint32_t> starts;
+        for (uint32_t n = below(500); n > 0; --n) {
+          starts.push_back(static_cast<uint32_t>(code.size()));
+          switch (below(4)) {
+            case 0: code.insert(code.end(), {0x0B, 0x30}); break;
+            case 1: code.insert(code.end(), {0x3B, static_cast<uint8_t>(0x10 + below(16)), 0x11}); break;
+            case 2: code.insert(code.end(), {0xFF, static_cast<uint8_t>('a' + below(26)), 0x00, 0x01}); break;
+            default: {
+              const uint32_t target = starts[below(static_cast<uint32_t>(starts.size()))];
+              code.insert(code.end(), {0x1C, static_cast<uint8_t>(target), static_cast<uint8_t>(target >> 8), 0, 0});
+            }
+          }
+        }
         std::snprintf(name, sizeof name, "SEEN%03u.TXT", i + 1);
         entry = {name, ScenarioEntry(code)};
         break;

@@ -28,6 +28,9 @@ std::vector<uint8_t> PictureEntry(uint32_t full_width, uint32_t full_height, con
 // A scenario: the 99-byte header with its length field, then `code`.
 std::vector<uint8_t> ScenarioEntry(const std::vector<uint8_t>& code);
 
+// Bytecode of `count` commands that clear the screen (0B 30).
+std::vector<uint8_t> ClearScreens(size_t count);
+
 // Entries of every kind with random contents, under random names.
 std::vector<NamedEntry> RandomEntries(std::mt19937& rng);
 

@@ -117,13 +117,13 @@ TEST_F(VerifyCommandTest, LyingPictureAndScenarioHeadersAreFaults) {
   PutU32LE(wide, 12, 400);  // 200 values a row: more than the entry holds
   std::vector<uint8_t> odd_opacity = PictureEntry(4, 2, {1, 2}, {9, 9});
   PutU32LE(odd_opacity, 28, 3);
-  std::vector<uint8_t> scenario = ScenarioEntry({1, 2, 3});
+  std::vector<uint8_t> scenario = ScenarioEntry({0x16, 0x02, 0x11});
   PutU32LE(scenario, 95, 4);
   const Verdict verdict = Verify(WriteArchive({{"WIDE.PDT", wide},
                                                {"ODD.PDT", odd_opacity},
                                                {"SHORT.PDT", std::vector<uint8_t>{'P', 'D', 'T', '1', '0'}},
                                                {"SEEN001.TXT", scenario},
-                                               {"SEEN002.TXT", ScenarioEntry(std::vector<uint8_t>(70000, 0x11))}}));
+                                               {"SEEN002.TXT", ScenarioEntry(ClearScreens(35000))}}));
   EXPECT_EQ(verdict.status, 1);
   for (const char* fault : {
            "fault: entry 4 \"WIDE.PDT\" (record at 0xC0): picture header says 400x2 without opacity plane, 432 bytes, "
@@ -140,7 +140,7 @@ TEST_F(VerifyCommandTest, LyingPictureAndScenarioHeadersAreFaults) {
 }
 
 TEST_F(VerifyCommandTest, ALargeScenarioAloneIsOnlyAWarning) {
-  const Verdict verdict = Verify(WriteArchive({{"SEEN001.TXT", ScenarioEntry(std::vector<uint8_t>(70000, 1))}}));
+  const Verdict verdict = Verify(WriteArchive({{"SEEN001.TXT", ScenarioEntry(ClearScreens(35000))}}));
   EXPECT_EQ(verdict.status, 0);
   EXPECT_NE(verdict.out.find("warning: "), std::string::npos);
 }

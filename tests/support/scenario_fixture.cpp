@@ -8,6 +8,7 @@
 #include "common/bytes.h"
 #include "platform/console.h"
 #include "reporting/problem_log.h"
+#include "scenario/bytecode_reader.h"
 #include "scenario/scenario_translator.h"
 #include "stages/script_problem_report.h"
 
@@ -68,7 +69,17 @@ Translation TranslateScript(const std::vector<uint8_t>& script, const std::vecto
   result.code.assign(result.scenario.begin() + kScenarioHeaderSize, result.scenario.end());
   result.console = console.Text();
   result.failed = outcome.unknown_command;
+  ExpectReadsBack(result.code);
   return result;
+}
+
+void ExpectReadsBack(std::span<const uint8_t> code) {
+  const DecodedBytecode decoded = ReadBytecode(code);
+  EXPECT_TRUE(decoded.complete) << "the bytecode does not read back: " << decoded.error.what << " at "
+                                << decoded.error.offset << " (command at " << decoded.error.command_offset << ")";
+  for (const StrayJump& jump : FindStrayJumps(decoded.commands, code.size())) {
+    ADD_FAILURE() << "the jump at " << jump.command_offset << " leads to " << jump.target << ", no command";
+  }
 }
 
 namespace {

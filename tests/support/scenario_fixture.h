@@ -2,6 +2,7 @@
 // Translating small scripts written as hex in the tests.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,10 @@ struct Translation {
 // `command` behind a text that has already taken the scenario past the
 // player's buffer, so that every emit of `command` reports itself.
 std::vector<uint8_t> AfterOverflow(const std::vector<uint8_t>& command);
+
+// Every translation is read back: the bytecode must decode from its first
+// command to its last byte, with every jump on a command.
+void ExpectReadsBack(std::span<const uint8_t> code);
 
 Translation TranslateScript(const std::vector<uint8_t>& script,
                             const std::vector<std::string>& scenario_files = {});

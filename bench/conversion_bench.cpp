@@ -113,7 +113,6 @@ void BM_CompressPictureEntry(benchmark::State& state) {
   PrepareEntryBuffer(layout, entry);
   ReduceCgPicture(picture, layout, entry);
   Lzo1x999Compressor compressor;
-  compressor.Init();
   size_t packed_size = 0;
   for (auto _ : state) {
     compressor.Compress(entry, packed, packed_size);

@@ -283,6 +283,10 @@ def write_seeds(out, converter):
     for name, data in bytecode_seeds().items():
         seeds.add("bytecode_reader_fuzzer", name + ".bin", data)
 
+    # Our compressor against the library's: what the converter packs.
+    for name, data in {**pictures, **masks, **scripts}.items():
+        seeds.add("lzo1x_999_differential_fuzzer", name, data)
+
     seeds.add("archive_reader_fuzzer", "literal_entries.AVD",
               archive({"SEEN001.TXT": b"TPC32" + bytes(94), "SAMPLE.DAT": b"sample data\n", "EMPTY.DAT": b"\0"}))
     seeds.add("archive_reader_fuzzer", "no_entries.AVD", archive({}))

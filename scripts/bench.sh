@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-run benchmark: converts a full-size synthetic game with one
 # compression worker and with all cores, and compares both with the floor,
-# LZO1X-999 alone over the same entries on one core.
+# the LZO library's LZO1X-999 alone over the same entries on one core; our
+# own compressor alone over them is timed beside it.
 #
 #   scripts/bench.sh [--seed N] [--repeat N]
 #
@@ -43,15 +44,7 @@ say "building (Release, with the benchmark tools)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTRH2AVD_BENCHMARKS=ON >/dev/null
 cmake --build build -j"$(nproc)" --target trh2avd trh2avd_lzo_floor >/dev/null
 
-game=build/bench-game
-stamp="$(python3 sample/make_sample_game.py --print-stamp --seed "$seed")"
-if [ -f "$game/GENERATED.txt" ] && [ "$(cat "$game/GENERATED.txt")" = "$stamp" ]; then
-  say "full-size game of seed $seed already in $game"
-else
-  say "generating the full-size game (seed $seed) into $game"
-  rm -rf "$game"
-  python3 sample/make_sample_game.py --full-size --out "$game" --seed "$seed"
-fi
+game="$(scripts/full_size_game.sh "$seed")"
 game_abs="$(cd "$game" && pwd)"
 
 run=build/bench-run
@@ -122,11 +115,16 @@ else
   row "trh2avd (stdin form, no -j: one thread)" "$seconds" "$kib"
 fi
 
-say "floor: LZO1X-999 alone over the archive's entries, one core"
+say "floor: the LZO library's LZO1X-999 alone over the archive's entries, one core"
 timed floor build/bench/trh2avd_lzo_floor "$archive"
 floor_seconds="$(cat "$run/floor.out")"
 read -r _ floor_kib <"$run/floor.time"
 contents="$(cat "$run/floor.log")"
+
+say "our compressor alone over the same entries, one core"
+timed ours-alone build/bench/trh2avd_lzo_floor --ours "$archive"
+ours_seconds="$(cat "$run/ours-alone.out")"
+read -r _ ours_kib <"$run/ours-alone.time"
 
 line() {  # label seconds peak-KiB
   awk -v label="$1" -v s="$2" -v kib="$3" -v floor="$floor_seconds" \
@@ -142,4 +140,5 @@ for r in "${rows[@]}"; do
   line "$label" "$seconds" "$kib"
 done
 line "floor: lzo1x_999_compress alone, one core" "$floor_seconds" "$floor_kib"
-echo "(floor: compression time only; its peak RSS holds the whole archive and every restored entry)"
+line "our compressor alone, one core" "$ours_seconds" "$ours_kib"
+echo "(floor and our compressor: compression time only; their peak RSS holds the whole archive and every restored entry)"

@@ -19,6 +19,8 @@ scripts/build.sh --tests
 heading 2 "the tests"
 ctest --test-dir build --output-on-failure -j"$(nproc)" 2>&1 | tee build/ctest.log
 release=$(passed_count build/ctest.log)
+# Our compressor against the LZO library's on every entry of a full-size game.
+scripts/compressor_identity.sh
 
 heading 3 "the tests under the address and undefined-behaviour sanitizers"
 # -O1 keeps the sanitized tests quick; the sanitizers see as much as at -O0.

@@ -1,146 +1,180 @@
 #include "archive/lzo_codec.h"
 
-#include <lzo1x.h>
-#include <lzoconf.h>
-
-#include <algorithm>
+#include <cstring>
 
 namespace trh2avd {
 namespace {
 
-// Walks an LZO1X stream instruction by instruction and stops as soon as
-// `wanted` bytes are out. The stream is a sequence of literal runs and
-// matches (copies from `distance` bytes back); what an instruction byte
-// below 16 means depends on what came before it (`state_`: 0 after a match
-// without trailing literals, 1 to 3 after that many trailing literals, 4
-// after a literal run of its own).
-class PrefixDecoder {
- public:
-  PrefixDecoder(std::span<const uint8_t> packed, size_t wanted, std::vector<uint8_t>& out)
-      : in_(packed), wanted_(wanted), out_(out) {}
+// The stream is a sequence of instructions, each a literal run or a match.
+// How an opcode below 16 reads depends on what came before it:
+//   after a match with no trailing literals: a literal run of 3+ bytes;
+//   after a literal run of 4+ bytes:          a 3-byte match 2049..3072 back;
+//   after a match with 1..3 trailing literals: a 2-byte match 1..1024 back.
+// Opcodes of 16 and above are always matches; the two bits below a match's
+// offset field give the number of literals (0..3) that follow it.
+enum class After { kMatch, kLongLiterals, kShortLiterals };
 
-  bool Run() {
-    out_.clear();
-    uint32_t t = 0;
-    if (in_.empty()) return false;
-    if (in_[0] > 17) {  // a first literal run may be coded in its first byte
-      ++at_;
-      const size_t count = in_[0] - 17u;
-      if (!Literals(count)) return false;
-      state_ = count < 4 ? static_cast<int>(count) : 4;
-    }
-    while (!Full()) {
-      if (!Byte(t)) return false;
-      bool ended = false;
-      if (!Instruction(t, ended)) return false;
-      if (ended) return true;
-    }
-    return true;
+class Decoder {
+ public:
+  // With `prefix_only`, decoding stops as soon as `out` is full: the rest of
+  // the stream is neither needed nor checked.
+  Decoder(std::span<const uint8_t> packed, std::span<uint8_t> out, bool prefix_only = false)
+      : in_(packed), out_(out), prefix_only_(prefix_only) {}
+
+  Lzo1xDecodeResult Run() {
+    Lzo1xDecodeResult result;
+    result.ok = Decode();
+    result.restored = written_;
+    result.error = error_;
+    return result;
   }
 
  private:
-  bool Full() const { return out_.size() >= wanted_; }
+  bool Fail(const char* why) {
+    if (error_ == nullptr) error_ = why;
+    return false;
+  }
 
-  bool Byte(uint32_t& value) {
-    if (at_ >= in_.size()) return false;
-    value = in_[at_++];
+  bool Full() const { return prefix_only_ && written_ == out_.size(); }
+
+  // How much of `count` output bytes to produce: all of them, or in prefix
+  // mode what still fits. False when a whole stream would overrun `out`.
+  bool Fits(size_t& count, const char* why) {
+    if (count <= out_.size() - written_) return true;
+    if (!prefix_only_) return Fail(why);
+    count = out_.size() - written_;
     return true;
   }
-  bool Word(uint32_t& value) {
-    if (in_.size() - at_ < 2) return false;
-    value = in_[at_] | (uint32_t{in_[at_ + 1]} << 8);
-    at_ += 2;
+
+  bool Byte(uint8_t& value) {
+    if (pos_ >= in_.size()) return Fail("input ends inside an instruction");
+    value = in_[pos_++];
     return true;
   }
-  // A long count: every zero byte adds 255, the first other byte ends it.
-  bool LongCount(size_t base, size_t& count) {
-    uint32_t b = 0;
-    count = base;
+
+  // A length field of the opcode; 0 means it continues in the following
+  // bytes: 255 for each zero byte, then base + the first non-zero.
+  bool Length(size_t field, size_t base, size_t& length) {
+    if (field != 0) {
+      length = field;
+      return true;
+    }
+    size_t extra = 0;
+    uint8_t value = 0;
     for (;;) {
-      if (!Byte(b)) return false;
-      if (b != 0) break;
-      count += 255;
+      if (!Byte(value)) return false;
+      if (value != 0) break;
+      extra += 255;
     }
-    count += b;
+    length = extra + base + value;
     return true;
-  }
-  bool Literals(size_t count) {
-    if (in_.size() - at_ < count) return false;
-    const size_t taken = std::min(count, wanted_ - std::min(wanted_, out_.size()));
-    out_.insert(out_.end(), in_.begin() + static_cast<std::ptrdiff_t>(at_),
-                in_.begin() + static_cast<std::ptrdiff_t>(at_ + taken));
-    at_ += count;
-    return true;
-  }
-  bool Copy(size_t distance, size_t count) {
-    if (distance == 0 || distance > out_.size()) return false;
-    for (size_t i = 0; i < count && !Full(); ++i) out_.push_back(out_[out_.size() - distance]);
-    return true;
-  }
-  // A match's last two bits: 0 to 3 literals follow it.
-  bool Trailing(uint32_t bits) {
-    state_ = static_cast<int>(bits & 3);
-    return Literals(bits & 3);
   }
 
-  bool Instruction(uint32_t t, bool& ended) {
-    uint32_t next = 0;
-    size_t count = 0;
-    if (t >= 64) {  // 3 to 8 bytes from up to 2 KiB back
-      if (!Byte(next)) return false;
-      return Copy(((t >> 2) & 7) + (next << 3) + 1, (t >> 5) + 1) && Trailing(t);
+  bool Literals(size_t count) {
+    if (count > in_.size() - pos_) return Fail("literals run past the end of the input");
+    const size_t taken = count;
+    if (!Fits(count, "literals run past the end of the output")) return false;
+    if (count > 0) std::memcpy(out_.data() + written_, in_.data() + pos_, count);
+    pos_ += taken;
+    written_ += count;
+    return true;
+  }
+
+  bool Copy(size_t distance, size_t length) {
+    if (distance == 0 || distance > written_) return Fail("match reaches before the start of the output");
+    if (!Fits(length, "match runs past the end of the output")) return false;
+    uint8_t* to = out_.data() + written_;
+    const uint8_t* from = to - distance;
+    if (distance >= length) {
+      std::memcpy(to, from, length);
+    } else {
+      // Byte by byte: the match overlaps the bytes it produces.
+      for (size_t i = 0; i < length; ++i) to[i] = from[i];
     }
-    if (t >= 32) {  // any length from up to 16 KiB back
-      count = t & 31;
-      if (count == 0 && !LongCount(31, count)) return false;
-      if (!Word(next)) return false;
-      return Copy((next >> 2) + 1, count + 2) && Trailing(next);
+    written_ += length;
+    return true;
+  }
+
+  // Reads the two offset bytes of a long match: offset field and trailing count.
+  bool OffsetPair(size_t& offset, size_t& trailing) {
+    uint8_t low = 0, high = 0;
+    if (!Byte(low) || !Byte(high)) return false;
+    offset = (size_t{low} >> 2) | (size_t{high} << 6);
+    trailing = low & 3;
+    return true;
+  }
+
+  bool Decode() {
+    After after = After::kMatch;
+    uint8_t op = 0;
+    if (Full()) return true;
+    if (!Byte(op)) return false;
+    if (op > 17) {
+      // A first opcode above 17 is a literal run of op - 17 bytes.
+      const size_t count = op - 17u;
+      if (!Literals(count)) return false;
+      after = count < 4 ? After::kShortLiterals : After::kLongLiterals;
+      if (Full()) return true;
+      if (!Byte(op)) return false;
     }
-    if (t >= 16) {  // any length from 16 to 48 KiB back; distance 16 KiB ends the stream
-      count = t & 7;
-      if (count == 0 && !LongCount(7, count)) return false;
-      if (!Word(next)) return false;
-      const size_t distance = ((t & 8) << 11) + (next >> 2);
-      if (distance == 0) {
-        ended = true;
-        return true;
+    for (;;) {
+      size_t trailing = 0;
+      if (op >= 64) {
+        uint8_t high = 0;
+        if (!Byte(high)) return false;
+        const size_t distance = ((op >> 2) & 7u) + (size_t{high} << 3) + 1;
+        if (!Copy(distance, (op >> 5) + 1u)) return false;
+        trailing = op & 3u;
+      } else if (op >= 32) {
+        size_t length = 0, offset = 0;
+        if (!Length(op & 31u, 31, length) || !OffsetPair(offset, trailing)) return false;
+        if (!Copy(offset + 1, length + 2)) return false;
+      } else if (op >= 16) {
+        size_t length = 0, offset = 0;
+        if (!Length(op & 7u, 7, length) || !OffsetPair(offset, trailing)) return false;
+        const size_t distance = (size_t{op & 8u} << 11) + offset;
+        if (distance == 0) {
+          if (pos_ != in_.size()) return Fail("input goes on after the end marker");
+          return true;
+        }
+        if (!Copy(distance + 0x4000, length + 2)) return false;
+      } else if (after == After::kMatch) {
+        size_t length = 0;
+        if (!Length(op, 15, length) || !Literals(length + 3)) return false;
+        after = After::kLongLiterals;
+        if (Full()) return true;
+        if (!Byte(op)) return false;
+        continue;
+      } else {
+        uint8_t high = 0;
+        if (!Byte(high)) return false;
+        const size_t near = (op >> 2) + (size_t{high} << 2) + 1;
+        if (after == After::kLongLiterals) {
+          if (!Copy(near + 0x800, 3)) return false;
+        } else if (!Copy(near, 2)) {
+          return false;
+        }
+        trailing = op & 3u;
       }
-      return Copy(distance + 0x4000, count + 2) && Trailing(next);
+      if (!Literals(trailing)) return false;
+      after = trailing == 0 ? After::kMatch : After::kShortLiterals;
+      if (Full()) return true;
+      if (!Byte(op)) return Fail("input ends without an end marker");
     }
-    if (state_ == 0) {  // a literal run
-      count = t;
-      if (count == 0 && !LongCount(15, count)) return false;
-      state_ = 4;
-      return Literals(count + 3);
-    }
-    if (!Byte(next)) return false;
-    if (state_ == 4) return Copy((t >> 2) + (next << 2) + 2049, 3) && Trailing(t);
-    return Copy((t >> 2) + (next << 2) + 1, 2) && Trailing(t);
   }
 
   std::span<const uint8_t> in_;
-  size_t at_ = 0;
-  size_t wanted_;
-  std::vector<uint8_t>& out_;
-  int state_ = 0;
+  std::span<uint8_t> out_;
+  bool prefix_only_;
+  size_t pos_ = 0;
+  size_t written_ = 0;
+  const char* error_ = nullptr;
 };
 
 }  // namespace
 
-bool Lzo1x999Compressor::Init() {
-  if (lzo_init() != LZO_E_OK) return false;
-  work_memory_.resize(LZO1X_999_MEM_COMPRESS);
-  return true;
-}
-
-int Lzo1x999Compressor::Compress(std::span<const uint8_t> data, std::vector<uint8_t>& packed,
-                                 size_t& packed_size) {
-  if (packed.size() < WorstCase(data.size())) packed.resize(WorstCase(data.size()));
-  lzo_uint out_length = 0;
-  const int result = lzo1x_999_compress(data.data(), data.size(), packed.data(), &out_length,
-                                        work_memory_.data());
-  packed_size = out_length;
-  return result;
+Lzo1xDecodeResult DecodeLzo1x(std::span<const uint8_t> packed, std::span<uint8_t> out) {
+  return Decoder(packed, out).Run();
 }
 
 bool Lzo1xDecompress(std::span<const uint8_t> packed, size_t unpacked_size,
@@ -149,14 +183,15 @@ bool Lzo1xDecompress(std::span<const uint8_t> packed, size_t unpacked_size,
   // Growing would copy the previous entry into the new buffer, holding both.
   if (unpacked_size > data.capacity()) std::vector<uint8_t>().swap(data);
   data.resize(unpacked_size);
-  lzo_uint out_length = unpacked_size;
-  const int result = lzo1x_decompress_safe(packed.data(), packed.size(), data.data(), &out_length,
-                                           nullptr);
-  return result == LZO_E_OK && out_length == unpacked_size;
+  const Lzo1xDecodeResult result = DecodeLzo1x(packed, data);
+  return result.ok && result.restored == unpacked_size;
 }
 
 bool Lzo1xRestorePrefix(std::span<const uint8_t> packed, size_t wanted, std::vector<uint8_t>& data) {
-  return PrefixDecoder(packed, wanted, data).Run();
+  data.resize(wanted);
+  const Lzo1xDecodeResult result = Decoder(packed, data, true).Run();
+  data.resize(result.restored);
+  return result.ok;
 }
 
 }  // namespace trh2avd

@@ -1,29 +1,17 @@
 #pragma once
-// The LZO1X calls: the level-8 "999" compressor the player's archives are
-// made with, and the safe decompressor that reads them back.
+// LZO1X streams: our level-8 "999" compressor the player's archives are
+// made with (archive/lzo1x_999_compressor.h), and the decoder that reads
+// them back, written from the stream format. Every read and write of the
+// decoder is bounds-checked; damaged input gives a failure.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "archive/lzo1x_999_compressor.h"
+
 namespace trh2avd {
-
-class Lzo1x999Compressor {
- public:
-  // Initialises the library; false when it refuses (a build mismatch).
-  bool Init();
-  // Compresses `data` into `packed`, which grows to the worst case of the
-  // input first so that no entry is ever too large for it. Returns the
-  // library's result code (0 for success) and sets packed_size.
-  int Compress(std::span<const uint8_t> data, std::vector<uint8_t>& packed, size_t& packed_size);
-
-  // The library's bound on the packed size of `length` bytes.
-  static size_t WorstCase(size_t length) { return length + length / 16 + 64 + 3; }
-
- private:
-  std::vector<uint8_t> work_memory_;
-};
 
 // The most an LZO1X stream of `packed_size` bytes can restore. Literals
 // cost one input byte each. A match costs at least two input bytes and
@@ -34,6 +22,16 @@ class Lzo1x999Compressor {
 // its own length, and a claimed size above that proves the entry damaged.
 inline constexpr uint64_t kLzo1xMaxExpansion = 255;
 inline uint64_t Lzo1xUnpackedBound(uint64_t packed_size) { return kLzo1xMaxExpansion * packed_size; }
+
+struct Lzo1xDecodeResult {
+  bool ok = false;
+  size_t restored = 0;          // bytes written to the output, up to the failure when one
+  const char* error = nullptr;  // why decoding failed
+};
+
+// Decodes one whole stream, which must end in its end marker exactly at the
+// end of `packed`, into `out`, never writing past its end.
+Lzo1xDecodeResult DecodeLzo1x(std::span<const uint8_t> packed, std::span<uint8_t> out);
 
 // Restores exactly `unpacked_size` bytes; false for a damaged stream,
 // including one whose claimed size its packed bytes cannot produce (refused

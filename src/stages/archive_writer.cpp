@@ -64,7 +64,6 @@ bool ArchiveWriter::BeginArchive(const std::string& folder) {
   failed_ = true;
   ArchiveDirectory.clear();
   taken_names_.clear();
-  if (!compressor_.Init()) return false;
   if (jobs_ > 1) StartPool();
   TempDataPath = folder + "tmp.dat";
   // Opened without truncating: the lock must be ours before the data of a

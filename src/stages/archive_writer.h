@@ -43,9 +43,9 @@ class ArchiveWriter {
   ArchiveWriter(const ArchiveWriter&) = delete;
   ArchiveWriter& operator=(const ArchiveWriter&) = delete;
 
-  // folder ends in "/". Initialises the compressor and creates "tmp.dat"
-  // there: never through a symbolic link, and only while no other
-  // conversion holds it (a lock on the file, taken before it is emptied).
+  // folder ends in "/". Creates "tmp.dat" there: never through a symbolic
+  // link, and only while no other conversion holds it (a lock on the file,
+  // taken before it is emptied).
   bool BeginArchive(const std::string& folder);
   // Takes a copy of the data, compresses it and appends it to "tmp.dat" in
   // order of addition: at once with one job, otherwise once a worker has

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
-#include <stdexcept>
 #include <system_error>
 
 #include "platform/address_space_reserve.h"
@@ -42,10 +41,7 @@ void CompressionPool::StartWorkers(unsigned count, const ThreadStarter& start_th
   const SignalHold held;
   try {
     while (workers_.size() < count) {
-      if (compressors_.size() == workers_.size()) {
-        compressors_.emplace_back();
-        if (!compressors_.back().Init()) throw std::runtime_error("the LZO library refuses to start");
-      }
+      if (compressors_.size() == workers_.size()) compressors_.emplace_back();
       Lzo1x999Compressor& compressor = compressors_[workers_.size()];
       std::function<void()> work = [this, &compressor] { Work(compressor); };
       workers_.push_back(start_thread ? start_thread(std::move(work)) : std::thread(std::move(work)));

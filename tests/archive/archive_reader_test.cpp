@@ -18,7 +18,6 @@ namespace {
 // An archive of one entry "A.DAT" holding "hello", as the writer lays it out.
 std::vector<uint8_t> OneEntryArchive() {
   Lzo1x999Compressor compressor;
-  EXPECT_TRUE(compressor.Init());
   const std::vector<uint8_t> data = {'h', 'e', 'l', 'l', 'o'};
   std::vector<uint8_t> packed;
   size_t packed_size = 0;
@@ -81,7 +80,6 @@ TEST(ArchiveReaderTest, RefusesWhatTheFileCannotHold) {
 // can: a few records more would make a small file claim gigabytes.
 TEST(ArchiveReaderTest, RefusesEntriesThatTogetherClaimMoreThanTheFileCanRestore) {
   Lzo1x999Compressor compressor;
-  ASSERT_TRUE(compressor.Init());
   const std::vector<uint8_t> zeros(65536, 0);
   std::vector<uint8_t> packed;
   size_t packed_size = 0;

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "stages/archive_writer.h"
-#include "support/lzo1x_reference_decoder.h"
+#include "support/library_lzo.h"
 #include "support/temp_dir.h"
 
 namespace trh2avd {
@@ -51,8 +51,8 @@ std::string Numbered(const char* prefix, size_t number) {
 }
 
 std::vector<uint8_t> Restored(const CompressionPool::Slot& slot) {
-  const auto restored = test::DecodeLzo1xReference(std::span(slot.packed).first(slot.packed_size), slot.data.size());
-  EXPECT_TRUE(restored.ok) << restored.error;
+  const auto restored = test::LibraryDecompress(std::span(slot.packed).first(slot.packed_size), slot.data.size());
+  EXPECT_TRUE(restored.ok);
   return restored.data;
 }
 

@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include "common/cp932_text.h"
 #include "driver/conversion_run.h"
 #include "support/independent_archive_reader.h"
+#include "support/library_lzo.h"
 
 namespace trh2avd::test {
 
@@ -66,11 +68,18 @@ void ConverterFolders::SetUp() {
 ArchiveContents ConverterFolders::ReadWrittenArchive() const {
   const std::vector<uint8_t> file = ReadFileBytes(converter_ / "ZOD298.AVD");
   ArchiveContents archive = ReadArchiveIndependently(file);
-  // The project's reader, on the library's decoder, must agree.
-  ArchiveContents through_library;
+  // The project's reader, on our decoder, must agree.
+  ArchiveContents through_ours;
   std::string error;
-  EXPECT_TRUE(ReadArchive(file, through_library, error)) << error;
-  EXPECT_EQ(through_library.data, archive.data);
+  EXPECT_TRUE(ReadArchive(file, through_ours, error)) << error;
+  EXPECT_EQ(through_ours.data, archive.data);
+  // Every stream is the one the library's LZO1X-999 makes of the entry.
+  for (size_t i = 0; i < archive.directory.size(); ++i) {
+    const ArchiveDirEntry& record = archive.directory[i];
+    const std::span<const uint8_t> stored = std::span(file).subspan(record.DataOffset, record.PackedSize);
+    EXPECT_TRUE(std::ranges::equal(stored, LibraryCompress999(archive.data[i])))
+        << archive.names[i] << ": not packed as the library packs it";
+  }
   return archive;
 }
 

@@ -46,7 +46,7 @@ class ConverterFolders : public ::testing::Test {
   void MakeEmptyGame() const { std::filesystem::create_directories(game_ / "MES"); }
   ConverterResult Convert() { return RunConverter(converter_, game_.string() + "\n"); }
   // The written archive, read back whole and independently; fails the test
-  // when it is damaged.
+  // when it is damaged or an entry is not packed as the LZO library packs it.
   ArchiveContents ReadWrittenArchive() const;
   // The restored data of one entry; fails the test when there is none.
   std::vector<uint8_t> Entry(const ArchiveContents& archive, const std::string& name) const;

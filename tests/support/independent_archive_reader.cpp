@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/lzo1x_reference_decoder.h"
+#include "support/library_lzo.h"
 
 namespace trh2avd::test {
 
@@ -19,9 +19,9 @@ ArchiveContents ReadArchiveIndependently(const std::vector<uint8_t>& file) {
       ADD_FAILURE() << index.names[i] << ": data runs past the end of the file";
       return archive;
     }
-    ReferenceDecodeResult restored = DecodeLzo1xReference(
+    LibraryDecodeResult restored = LibraryDecompress(
         std::span<const uint8_t>(file).subspan(record.DataOffset, record.PackedSize), record.UnpackedSize);
-    EXPECT_TRUE(restored.ok) << index.names[i] << ": " << restored.error;
+    EXPECT_TRUE(restored.ok) << index.names[i] << ": the library's decoder refuses it";
     EXPECT_EQ(restored.data.size(), record.UnpackedSize) << index.names[i];
     archive.directory.push_back(record);
     archive.names.push_back(index.names[i]);

@@ -1,7 +1,7 @@
 #pragma once
-// Reads a whole archive back with the tests' own LZO1X decoder, not the
-// library the converter packs with, so a check of the converter's archives
-// does not rest on the code that wrote them.
+// Reads a whole archive back with the LZO library's safe decoder, not the
+// converter's own LZO1X code, so a check of the converter's archives does
+// not rest on the code that wrote them.
 
 #include <cstdint>
 #include <vector>

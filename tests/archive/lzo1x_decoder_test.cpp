@@ -1,39 +1,36 @@
-// The tests' own LZO1X decoder against the library's safe decoder: the same
-// bytes from every stream the compressor makes, and the same verdict on
-// damaged streams.
-
-#include "support/lzo1x_reference_decoder.h"
+// Our LZO1X decoder against the library's safe decoder: the same bytes
+// from every stream the compressor makes, and the same verdict on damaged
+// streams.
 
 #include <gtest/gtest.h>
-#include <lzo1x.h>
 
 #include <algorithm>
 #include <random>
 
 #include "archive/lzo_codec.h"
+#include "support/library_lzo.h"
 
 namespace trh2avd {
 namespace {
 
-using test::DecodeLzo1xReference;
-
-struct LibraryResult {
+struct OurResult {
   bool ok = false;
   std::vector<uint8_t> data;
+  std::string error;
 };
 
-LibraryResult DecodeWithLibrary(const std::vector<uint8_t>& packed, size_t capacity) {
-  LibraryResult result;
-  result.data.resize(capacity + 1);  // never empty, so the library gets a real pointer
-  lzo_uint length = capacity;
-  result.ok = lzo1x_decompress_safe(packed.data(), packed.size(), result.data.data(), &length, nullptr) == LZO_E_OK;
-  result.data.resize(length);
+OurResult DecodeWithOurs(const std::vector<uint8_t>& packed, size_t capacity) {
+  OurResult result;
+  result.data.resize(capacity);
+  const Lzo1xDecodeResult decoded = DecodeLzo1x(packed, result.data);
+  result.ok = decoded.ok;
+  result.data.resize(decoded.restored);
+  if (decoded.error != nullptr) result.error = decoded.error;
   return result;
 }
 
 std::vector<uint8_t> Compress(const std::vector<uint8_t>& data) {
   Lzo1x999Compressor compressor;
-  EXPECT_TRUE(compressor.Init());
   std::vector<uint8_t> packed;
   size_t packed_size = 0;
   EXPECT_EQ(compressor.Compress(data, packed, packed_size), 0);
@@ -66,19 +63,19 @@ std::vector<uint8_t> RandomData(std::mt19937& rng) {
   return data;
 }
 
-TEST(Lzo1xReferenceDecoderTest, RestoresWhatTheCompressorPacks) {
+TEST(Lzo1xDecoderTest, RestoresWhatTheCompressorPacks) {
   std::mt19937 rng(7);
   for (int round = 0; round < 60; ++round) {
     const std::vector<uint8_t> data = RandomData(rng);
     const std::vector<uint8_t> packed = Compress(data);
-    const auto ours = DecodeLzo1xReference(packed, data.size());
+    const auto ours = DecodeWithOurs(packed, data.size());
     ASSERT_TRUE(ours.ok) << "round " << round << ": " << ours.error;
     ASSERT_EQ(ours.data, data) << "round " << round;
-    EXPECT_EQ(DecodeWithLibrary(packed, data.size()).data, data) << "round " << round;
+    EXPECT_EQ(test::LibraryDecompress(packed, data.size()).data, data) << "round " << round;
   }
 }
 
-TEST(Lzo1xReferenceDecoderTest, AgreesWithTheLibraryOnDamagedStreams) {
+TEST(Lzo1xDecoderTest, AgreesWithTheLibraryOnDamagedStreams) {
   std::mt19937 rng(11);
   int failures = 0;
   for (int round = 0; round < 400; ++round) {
@@ -97,8 +94,8 @@ TEST(Lzo1xReferenceDecoderTest, AgreesWithTheLibraryOnDamagedStreams) {
     }
     // Sometimes too small an output, so output overruns are compared too.
     const size_t capacity = round % 5 == 0 ? data.size() / 2 : data.size() + 64;
-    const LibraryResult library = DecodeWithLibrary(packed, capacity);
-    const auto ours = DecodeLzo1xReference(packed, capacity);
+    const test::LibraryDecodeResult library = test::LibraryDecompress(packed, capacity);
+    const auto ours = DecodeWithOurs(packed, capacity);
     ASSERT_EQ(ours.ok, library.ok) << "round " << round << ": " << ours.error;
     if (ours.ok) {
       EXPECT_EQ(ours.data, library.data) << "round " << round;
@@ -112,16 +109,18 @@ TEST(Lzo1xReferenceDecoderTest, AgreesWithTheLibraryOnDamagedStreams) {
 // and an offset; it is what bounds a stream's expansion.
 std::vector<uint8_t> LongestMatchStream(size_t zero_bytes) {
   std::vector<uint8_t> packed(3 + zero_bytes + 6, 0);
-  std::copy_n("\x12" "A" "\x20", 3, packed.begin());  // one literal, then a match 1 back
-  std::copy_n("\xFF\x00\x00\x11\x00\x00", 6, packed.end() - 6);
+  const uint8_t head[] = {0x12, 'A', 0x20};  // one literal, then a match 1 back
+  const uint8_t tail[] = {0xFF, 0x00, 0x00, 0x11, 0x00, 0x00};
+  std::copy(std::begin(head), std::end(head), packed.begin());
+  std::copy(std::begin(tail), std::end(tail), packed.end() - 6);
   return packed;
 }
 
-TEST(Lzo1xReferenceDecoderTest, LongestMatchesStayWithinTheExpansionBound) {
+TEST(Lzo1xDecoderTest, LongestMatchesStayWithinTheExpansionBound) {
   for (size_t zeros : {0u, 1u, 100u, 5000u}) {
     const std::vector<uint8_t> packed = LongestMatchStream(zeros);
     const size_t unpacked = 1 + 255 * zeros + 288;
-    const auto ours = DecodeLzo1xReference(packed, unpacked);
+    const auto ours = DecodeWithOurs(packed, unpacked);
     ASSERT_TRUE(ours.ok) << ours.error;
     EXPECT_EQ(ours.data, std::vector<uint8_t>(unpacked, 'A'));
     EXPECT_LE(unpacked, Lzo1xUnpackedBound(packed.size()));
@@ -131,7 +130,7 @@ TEST(Lzo1xReferenceDecoderTest, LongestMatchesStayWithinTheExpansionBound) {
   }
 }
 
-TEST(Lzo1xReferenceDecoderTest, RefusesStreamsThatLeaveTheirBuffers) {
+TEST(Lzo1xDecoderTest, RefusesStreamsThatLeaveTheirBuffers) {
   const struct {
     const char* what;
     std::vector<uint8_t> packed;
@@ -147,11 +146,11 @@ TEST(Lzo1xReferenceDecoderTest, RefusesStreamsThatLeaveTheirBuffers) {
       {"zero run with no end", {0x12, 'A', 0x20, 0x00, 0x00}, 100000},
   };
   for (const auto& c : cases) {
-    const auto ours = DecodeLzo1xReference(c.packed, c.capacity);
+    const auto ours = DecodeWithOurs(c.packed, c.capacity);
     EXPECT_FALSE(ours.ok) << c.what;
     EXPECT_FALSE(ours.error.empty()) << c.what;
     EXPECT_LE(ours.data.size(), c.capacity) << c.what;
-    EXPECT_FALSE(DecodeWithLibrary(c.packed, c.capacity).ok) << c.what;
+    EXPECT_FALSE(test::LibraryDecompress(c.packed, c.capacity).ok) << c.what;
   }
 }
 

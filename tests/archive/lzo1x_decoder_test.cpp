@@ -193,7 +193,7 @@ TEST(Lzo1xRestorePrefixTest, DamagedStreamsStayInsideTheirBytes) {
     const std::vector<uint8_t> exact(packed.begin(), packed.end());
     const bool ok = Lzo1xRestorePrefix(exact, 64, prefix);
     EXPECT_LE(prefix.size(), 64u);
-    const LibraryResult library = DecodeWithLibrary(exact, data.size() + 64);
+    const test::LibraryDecodeResult library = test::LibraryDecompress(exact, data.size() + 64);
     if (library.ok) {  // a stream the library restores whole, damaged or not, has its first bytes
       EXPECT_TRUE(ok) << "round " << round;
       const size_t common = std::min(prefix.size(), library.data.size());

@@ -81,11 +81,12 @@ TEST_F(ParallelConversionTest, MoreJobsThanTheMemoryLimitAllowsStillConvert) {
   ASSERT_EQ(one_job.exit_status, 0) << one_job.err;
   const std::vector<uint8_t> archive = ReadFileBytes(converter_ / "ZOD298.AVD");
 
-  // 256 stacks of 8 MiB would take 2 GiB of address space; under the
-  // tighter limit not even the room held for the run is left.
+  // 256 stacks of 8 MiB (and 256 compressors' work memory) would take over
+  // 2 GiB of address space: a thread or a compressor is refused first,
+  // whichever the limit meets. Under the tighter limit not even the room
+  // held for the run is left.
   for (const auto& [limit, told] :
-       {std::pair{"400000", " of 256 compression workers could be started (Resource temporarily unavailable); "
-                            "going on with "},
+       {std::pair{"400000", " of 256 compression workers could be started ("},
         std::pair{"40000", "trh2avd: no compression worker could be started (Cannot allocate memory); compressing "
                            "on the run's own thread\n"}}) {
     SCOPED_TRACE(limit);
@@ -95,6 +96,9 @@ TEST_F(ParallelConversionTest, MoreJobsThanTheMemoryLimitAllowsStillConvert) {
     EXPECT_EQ(run.out, one_job.out);
     EXPECT_EQ(ReadFileBytes(converter_ / "ZOD298.AVD"), archive);
     EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
+    if (std::string(limit) == "400000") {
+      EXPECT_NE(run.err.find("); going on with "), std::string::npos) << run.err;
+    }
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
 }

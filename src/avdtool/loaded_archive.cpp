@@ -79,4 +79,29 @@ bool LoadArchive(const std::string& path, LoadedArchive& archive, std::string& e
   return true;
 }
 
+bool RestoreNamedEntry(const std::string& archive_path, const std::string& name, EntryKind kind, const char* noun,
+                       LoadedArchive& archive, size_t& entry, std::vector<uint8_t>& data, std::ostream& err) {
+  std::string error;
+  if (!LoadArchive(archive_path, archive, error)) {
+    err << "avdtool: " << error << "\n";
+    return false;
+  }
+  const std::vector<size_t> found = archive.Find(name);
+  if (found.empty()) {
+    err << "avdtool: no entry named \"" << EscapedEntryName(name) << "\""
+        << (archive.directory_fault.empty() ? "" : " in the part of the directory the file holds") << "\n";
+    return false;
+  }
+  entry = found.front();
+  if (!archive.Restore(entry, data, error)) {
+    err << "avdtool: " << error << "\n";
+    return false;
+  }
+  if (ClassifyEntry(archive.index.names[entry], data) != kind) {
+    err << "avdtool: " << EntryLabel(archive.index, entry) << " is not a " << noun << "\n";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace trh2avd::avdtool

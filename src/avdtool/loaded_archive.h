@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/archive_reader.h"
+#include "avdtool/entry_kind.h"
 
 namespace trh2avd::avdtool {
 
@@ -41,5 +42,11 @@ bool LoadArchive(const std::string& path, LoadedArchive& archive, std::string& e
 // it cannot read gives false; a directory that is not whole is told on
 // `err` and sets `status` to 1.
 bool LoadArchiveForCommand(const std::string& path, LoadedArchive& archive, std::ostream& err, int& status);
+
+// For a command on one entry: loads the archive, finds the entry named
+// `name`, restores it into `data` and checks that it is of `kind` (`noun`
+// names that kind in the message). False after telling `err` why.
+bool RestoreNamedEntry(const std::string& archive_path, const std::string& name, EntryKind kind, const char* noun,
+                       LoadedArchive& archive, size_t& entry, std::vector<uint8_t>& data, std::ostream& err);
 
 }  // namespace trh2avd::avdtool

@@ -52,28 +52,14 @@ bool WritePicturePng(const std::vector<uint8_t>& entry, const PictureInfo& info,
 
 int RunPng(const PngOptions& options, std::ostream& err) {
   LoadedArchive archive;
-  std::string error;
-  if (!LoadArchive(options.archive_path, archive, error)) {
-    err << "avdtool: " << error << "\n";
-    return 1;
-  }
-  const std::vector<size_t> found = archive.Find(options.entry_name);
-  if (found.empty()) {
-    err << "avdtool: no entry named \"" << EscapedEntryName(options.entry_name) << "\""
-        << (archive.directory_fault.empty() ? "" : " in the part of the directory the file holds") << "\n";
-    return 1;
-  }
-  const size_t entry = found.front();
+  size_t entry = 0;
   std::vector<uint8_t> data;
-  if (!archive.Restore(entry, data, error)) {
-    err << "avdtool: " << error << "\n";
+  if (!RestoreNamedEntry(options.archive_path, options.entry_name, EntryKind::kPicture, "picture", archive, entry, data,
+                         err)) {
     return 1;
   }
   const std::string label = EntryLabel(archive.index, entry);
-  if (ClassifyEntry(archive.index.names[entry], data) != EntryKind::kPicture) {
-    err << "avdtool: " << label << " is not a picture\n";
-    return 1;
-  }
+  std::string error;
   PictureInfo info;
   const std::string fault = ReadPictureInfo(data, info);
   if (!fault.empty()) {

@@ -25,29 +25,14 @@ std::string EntryNameFor(const std::string& name) {
 
 int RunScript(const ScriptOptions& options, std::ostream& out, std::ostream& err) {
   LoadedArchive archive;
-  std::string error;
-  if (!LoadArchive(options.archive_path, archive, error)) {
-    err << "avdtool: " << error << "\n";
-    return 1;
-  }
-  const std::string name = EntryNameFor(options.entry_name);
-  const std::vector<size_t> found = archive.Find(name);
-  if (found.empty()) {
-    err << "avdtool: no entry named \"" << EscapedEntryName(name) << "\""
-        << (archive.directory_fault.empty() ? "" : " in the part of the directory the file holds") << "\n";
-    return 1;
-  }
-  const size_t entry = found.front();
+  size_t entry = 0;
   std::vector<uint8_t> data;
-  if (!archive.Restore(entry, data, error)) {
-    err << "avdtool: " << error << "\n";
+  if (!RestoreNamedEntry(options.archive_path, EntryNameFor(options.entry_name), EntryKind::kScenario, "scenario",
+                         archive, entry, data, err)) {
     return 1;
   }
   const std::string label = EntryLabel(archive.index, entry);
-  if (ClassifyEntry(archive.index.names[entry], data) != EntryKind::kScenario) {
-    err << "avdtool: " << label << " is not a scenario\n";
-    return 1;
-  }
+  std::string error;
   const std::span<const uint8_t> code = ScenarioBytecode(data, error);
   if (!error.empty()) {
     err << "avdtool: " << label << ": " << error << "\n";

@@ -66,7 +66,8 @@ RunOutcome ConversionRun::Run() {
     outcome = Convert(GameFolder);
     totals_.elapsed = std::chrono::steady_clock::now() - start;
   }
-  console_.Write(OutcomeLine(outcome));
+  // (No empty write: an empty line is a null view, which no stream is handed.)
+  if (const std::string_view line = OutcomeLine(outcome); !line.empty()) console_.Write(line);
   return outcome;
 }
 

@@ -42,7 +42,7 @@ bool ScenarioStage::CollectScenarioFiles(const std::string& game_folder) {
 }
 
 void ScenarioStage::ConvertScenarioFiles(const std::string& game_folder) {
-  const std::vector<std::string>& list = ScenarioFileList();
+  const std::vector<std::string>& list = ScenarioFileNames();
   if (list.size() > kMaxScenarios) {
     problems_.Report(ProblemKind::kTooManyScripts, game_folder + "MES/", list.size(), kMaxScenarios);
     problems_.Output().Write(kConversionFailedLine);

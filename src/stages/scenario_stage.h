@@ -26,8 +26,8 @@ class ScenarioStage {
   bool ConvertScenarios(const std::string& game_folder);
 
   bool ConversionFailed() const { return conversion_failed_; }
-  // ScenarioFileList: the scripts by number, from 1 (held by the translator).
-  const std::vector<std::string>& ScenarioFileList() const { return translator_.ScenarioFileNames(); }
+  // The translator's ScenarioFileList: the scripts by number, from 1.
+  const std::vector<std::string>& ScenarioFileNames() const { return translator_.ScenarioFileNames(); }
 
  private:
   // False when the script folder exists but cannot be listed.

@@ -13,6 +13,7 @@
 
 #include "archive/lzo_codec.h"
 #include "support/library_lzo.h"
+#include "support/textured_data.h"
 
 namespace trh2avd {
 namespace {
@@ -70,38 +71,6 @@ std::vector<uint8_t> FarBehindManyCandidates() {
 std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
-}
-
-// Mixed textures: noise over a small or full alphabet, runs, short
-// periods and copies of earlier data, near and far.
-std::vector<uint8_t> Textured(std::mt19937& rng, size_t max_size) {
-  const size_t size = std::uniform_int_distribution<size_t>(0, max_size)(rng);
-  const unsigned alphabet = 1 + rng() % 256;
-  std::vector<uint8_t> data;
-  data.reserve(size);
-  while (data.size() < size) {
-    const size_t piece = std::uniform_int_distribution<size_t>(1, 3000)(rng);
-    switch (rng() % 5) {
-      case 0:
-        for (size_t i = 0; i < piece; ++i) data.push_back(static_cast<uint8_t>(rng() % alphabet));
-        break;
-      case 1:
-        data.insert(data.end(), piece, static_cast<uint8_t>(rng()));
-        break;
-      case 2: {
-        const size_t period = 1 + rng() % 4;
-        const uint32_t pattern = rng();
-        for (size_t i = 0; i < piece; ++i) data.push_back(static_cast<uint8_t>(pattern >> (8 * (i % period))));
-        break;
-      }
-      default:
-        if (data.empty()) break;
-        const size_t from = std::uniform_int_distribution<size_t>(0, data.size() - 1)(rng);
-        for (size_t i = 0; i < piece; ++i) data.push_back(data[from + i % (data.size() - from)]);
-    }
-  }
-  data.resize(size);
-  return data;
 }
 
 std::vector<uint8_t> Ours(Lzo1x999Compressor& compressor, const std::vector<uint8_t>& data) {
@@ -183,7 +152,7 @@ TEST(Lzo1x999CompressorTest, MixedTexturesPackAsTheLibraryPacksThem) {
   std::mt19937 rng(19);
   for (int round = 0; round < 400; ++round) {
     const size_t max_size = round % 4 == 0 ? 200000 : round % 4 == 1 ? 5000 : 300;
-    ExpectSameAsLibrary(compressor, Textured(rng, max_size), "round " + std::to_string(round));
+    ExpectSameAsLibrary(compressor, test::Textured(rng, max_size), "round " + std::to_string(round));
   }
 }
 

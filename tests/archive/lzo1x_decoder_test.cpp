@@ -9,6 +9,7 @@
 
 #include "archive/lzo_codec.h"
 #include "support/library_lzo.h"
+#include "support/textured_data.h"
 
 namespace trh2avd {
 namespace {
@@ -38,30 +39,7 @@ std::vector<uint8_t> Compress(const std::vector<uint8_t>& data) {
   return packed;
 }
 
-// Data of every texture the compressor treats differently: noise, short
-// and long runs, near and far repeats.
-std::vector<uint8_t> RandomData(std::mt19937& rng) {
-  const size_t size = std::uniform_int_distribution<size_t>(0, 70000)(rng);
-  std::vector<uint8_t> data;
-  data.reserve(size);
-  while (data.size() < size) {
-    const size_t piece = std::uniform_int_distribution<size_t>(1, 3000)(rng);
-    switch (rng() % 4) {
-      case 0:
-        for (size_t i = 0; i < piece; ++i) data.push_back(static_cast<uint8_t>(rng()));
-        break;
-      case 1:
-        data.insert(data.end(), piece, static_cast<uint8_t>(rng()));
-        break;
-      default:
-        if (data.empty()) break;
-        const size_t from = std::uniform_int_distribution<size_t>(0, data.size() - 1)(rng);
-        for (size_t i = 0; i < piece; ++i) data.push_back(data[from + i % (data.size() - from)]);
-    }
-  }
-  data.resize(size);
-  return data;
-}
+std::vector<uint8_t> RandomData(std::mt19937& rng) { return test::Textured(rng, 70000); }
 
 TEST(Lzo1xDecoderTest, RestoresWhatTheCompressorPacks) {
   std::mt19937 rng(7);

@@ -39,17 +39,17 @@ TEST_F(ScenarioStageTest, MainSioTakesNumberOneAndTheFirstNameTakesItsPlace) {
   // The scan yields A.SIO, B.SIO, main.sio, Z.SIO.
   for (const char* name : {"A.SIO", "B.SIO", "main.sio", "Z.SIO"}) Script(std::string("MES/") + name, "01 00 00");
   Run();
-  EXPECT_EQ(stage_.ScenarioFileList(), (std::vector<std::string>{"MAIN.SIO", "B.SIO", "A.SIO", "Z.SIO"}));
+  EXPECT_EQ(stage_.ScenarioFileNames(), (std::vector<std::string>{"MAIN.SIO", "B.SIO", "A.SIO", "Z.SIO"}));
   EXPECT_EQ(EntryNames(), (std::vector<std::string>{"SEEN001.TXT", "SEEN002.TXT", "SEEN003.TXT", "SEEN004.TXT"}));
 }
 
 TEST_F(ScenarioStageTest, ListKeepsScanOrderWhenMainSioIsFirstOrMissing) {
   for (const char* name : {"MAIN.SIO", "x.sio", "n.sio"}) Script(std::string("mes/") + name, "01 00 00");
   Run();
-  EXPECT_EQ(stage_.ScenarioFileList(), (std::vector<std::string>{"MAIN.SIO", "N.SIO", "X.SIO"}));
+  EXPECT_EQ(stage_.ScenarioFileNames(), (std::vector<std::string>{"MAIN.SIO", "N.SIO", "X.SIO"}));
   std::filesystem::remove(dir_.Path() / "game/mes/MAIN.SIO");
   Run();
-  EXPECT_EQ(stage_.ScenarioFileList(), (std::vector<std::string>{"N.SIO", "X.SIO"}));
+  EXPECT_EQ(stage_.ScenarioFileNames(), (std::vector<std::string>{"N.SIO", "X.SIO"}));
 }
 
 TEST_F(ScenarioStageTest, EmptyScriptsLeaveGapsInTheNumbers) {
@@ -80,7 +80,7 @@ TEST_F(ScenarioStageTest, ScriptsWhoseNamesDifferInCaseAreEachReadOnce) {
   // Listed B.sio, b.SIO, MAIN.sio, main.SIO (raw bytes decide between
   // twins); the first MAIN.SIO takes number 1 and B.sio its place, the
   // second stays where it is.
-  EXPECT_EQ(stage_.ScenarioFileList(), (std::vector<std::string>{"MAIN.SIO", "B.SIO", "B.SIO", "MAIN.SIO"}));
+  EXPECT_EQ(stage_.ScenarioFileNames(), (std::vector<std::string>{"MAIN.SIO", "B.SIO", "B.SIO", "MAIN.SIO"}));
   ArchiveContents contents;
   std::string error;
   ASSERT_TRUE(archive_.FinishArchive(dir_.Folder() + "out.avd"));
@@ -118,7 +118,7 @@ TEST_F(ScenarioStageTest, MoreScriptsThanThreeDigitsCanNumberFailBeforeAnyTransl
 
 TEST_F(ScenarioStageTest, NoScriptFolderGivesNoScenario) {
   Run();
-  EXPECT_TRUE(stage_.ScenarioFileList().empty());
+  EXPECT_TRUE(stage_.ScenarioFileNames().empty());
   EXPECT_TRUE(archive_.Directory().empty());
   EXPECT_FALSE(stage_.ConversionFailed());
 }

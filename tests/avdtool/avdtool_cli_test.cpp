@@ -19,23 +19,7 @@
 namespace trh2avd::avdtool::test {
 namespace {
 
-class AvdtoolCliTest : public AvdtoolTest {
- protected:
-  int Run(const std::string& arguments) {
-    const std::string out_path = dir_.Folder() + "stdout", err_path = dir_.Folder() + "stderr";
-    const int status = std::system((std::string(AVDTOOL_BINARY) + " " + arguments + " > '" + out_path + "' 2> '" +
-                                    err_path + "'")
-                                       .c_str());
-    out_ = Text(out_path);
-    err_ = Text(err_path);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  static std::string Text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  std::string out_, err_;
-};
+class AvdtoolCliTest : public AvdtoolTest {};
 
 // Every line of a text fits 80 columns (UTF-8: a character a column, the
 // names here hold no wide ones).

@@ -1,6 +1,9 @@
 #include "avdtool/avdtool_fixture.h"
 
+#include <sys/wait.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 #include "avdtool/verify_command.h"
 #include "common/bytes.h"
@@ -91,6 +94,18 @@ std::vector<NamedEntry> RandomEntries(std::mt19937& rng) {
     entries.push_back(std::move(entry));
   }
   return entries;
+}
+
+int AvdtoolTest::Run(const std::string& arguments, const std::string& before) {
+  const std::string out_path = dir_.Folder() + "stdout", err_path = dir_.Folder() + "stderr";
+  const std::string command = (before.empty() ? "" : before + "; ") + "'" + AVDTOOL_BINARY + "' " + arguments +
+                              " > '" + out_path + "' 2> '" + err_path + "'";
+  const int status = std::system(command.c_str());  // a shell runs the line
+  const std::vector<uint8_t> out = trh2avd::test::ReadFileBytes(out_path);
+  const std::vector<uint8_t> err = trh2avd::test::ReadFileBytes(err_path);
+  out_.assign(out.begin(), out.end());
+  err_.assign(err.begin(), err.end());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string AvdtoolTest::WriteArchive(const std::vector<NamedEntry>& entries, const std::string& file) {

@@ -42,8 +42,13 @@ class AvdtoolTest : public ::testing::Test {
   std::string Save(const std::string& file, const std::vector<uint8_t>& bytes) const {
     return dir_.Write(file, bytes).string();
   }
+  // Runs the built avdtool with `arguments` (after the shell commands
+  // `before`, such as a memory limit), keeping its output in out_ and err_;
+  // returns its exit status.
+  int Run(const std::string& arguments, const std::string& before = "");
 
   trh2avd::test::TempDir dir_;
+  std::string out_, err_;
 };
 
 struct Verdict {

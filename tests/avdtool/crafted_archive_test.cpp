@@ -22,27 +22,11 @@ namespace fs = std::filesystem;
 
 class CraftedArchiveTest : public AvdtoolTest {
  protected:
-  // Runs avdtool with `arguments` after the shell commands `before` (a
-  // memory limit).
-  int Run(const std::string& arguments, const std::string& before = "") {
-    const std::string out_path = dir_.Folder() + "stdout", err_path = dir_.Folder() + "stderr";
-    const std::string command = (before.empty() ? "" : before + "; ") + "'" + AVDTOOL_BINARY + "' " + arguments +
-                                " > '" + out_path + "' 2> '" + err_path + "'";
-    const int status = std::system(("/bin/sh -c \"" + command + "\"").c_str());
-    out_ = Text(out_path);
-    err_ = Text(err_path);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  static std::string Text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
   static size_t Lines(const std::string& text, const std::string& part) {
     size_t count = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
     return count;
   }
-  std::string out_, err_;
 };
 
 // One picture entry of 60000x40000 restores to 1.2 GB from a 4.7 MB file.

@@ -121,7 +121,7 @@ class Verifier {
       if (!fault.empty()) {
         Fault(fault);
         // Past the end, it cannot be placed; beyond the expansion bound it can.
-        if (uint64_t{Record(i).DataOffset} + Record(i).PackedSize > archive_.file.size()) continue;
+        if (past_end) continue;
       } else {
         in_file_[i] = true;
       }

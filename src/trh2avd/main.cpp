@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -14,6 +15,7 @@
 #include "driver/conversion_run.h"
 #include "driver/run_summary.h"
 #include "platform/executable_folder.h"
+#include "platform/folder_dialog.h"
 #include "platform/folder_prompt.h"
 #include "platform/key_wait.h"
 #include "platform/temp_file_guard.h"
@@ -54,13 +56,22 @@ int main(int argc, char** argv) {
   RemoveTempFilesOnSignals();
 
   const bool prompt = !line.game_folder.has_value();
+  // Started from a desktop with nobody at a console: the question in a window.
+  const bool in_window = prompt && StandardInputHasNoAnswer() &&
+                         InDesktopSession(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+  const auto choose_folder = [&](std::string& path) {
+    if (!prompt) return UseGivenGameFolder(path, console, *line.game_folder);
+    if (in_window) {
+      const auto chosen = SelectGameFolderInDialog(
+          path, console, [&] { return ChooseFolderOnDesktop(kFolderDialogTitle, std::getenv("PATH"), console); });
+      if (chosen.has_value()) return *chosen;
+    }
+    return SelectGameFolder(path, console, stdin, isatty(STDIN_FILENO) != 0);
+  };
   RunOutcome outcome = RunOutcome::kArchiveFailed;  // what an escaping error makes of the run
   bool ran = false;
   try {
-    ConversionRun run(console, SettingsFor(line), [&](std::string& path) {
-      return prompt ? SelectGameFolder(path, console, stdin, isatty(STDIN_FILENO) != 0)
-                    : UseGivenGameFolder(path, console, *line.game_folder);
-    });
+    ConversionRun run(console, SettingsFor(line), choose_folder);
     outcome = run.Run();
     ran = true;
     if (!line.quiet && outcome != RunOutcome::kCancelled) WriteSummary(console, run, outcome, run.ChosenGameFolder());

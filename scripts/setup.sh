@@ -3,7 +3,7 @@
 # those of the converter, and with "--tests" those of the tests and
 # benchmarks too.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libcli11-dev libpng-dev help2man)
+packages=(cmake g++ make pkg-config libcli11-dev libstb-dev help2man)
 if [ "${1:-}" = "--tests" ]; then
   # liblzo2-dev: the LZO library, the referee of our own LZO1X code.
   packages+=(liblzo2-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev)

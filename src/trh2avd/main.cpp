@@ -1,8 +1,6 @@
 // trh2avd: converts the installed game into the player's archive.
 
-#include <signal.h>
-#include <unistd.h>
-
+#include <csignal>
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -13,9 +11,11 @@
 #include "common/program_name.h"
 #include "driver/conversion_run.h"
 #include "driver/run_summary.h"
+#include "platform/console_input.h"
 #include "platform/executable_folder.h"
 #include "platform/folder_prompt.h"
 #include "platform/key_wait.h"
+#include "platform/program_arguments.h"
 #include "platform/temp_file_guard.h"
 #include "platform/terminal_console.h"
 #include "trh2avd/command_line.h"
@@ -38,19 +38,19 @@ RunSettings SettingsFor(const CommandLine& line) {
   return settings;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   CommandLine line;
   if (const auto status = ParseCommandLine(argc, argv, line)) return *status;
   if (const auto status = CheckCommandLinePlaces(line)) return *status;
 
   const std::string codeset =
-      TerminalConsole::DisplayCodeset(TerminalConsole::LocaleCodeset(), isatty(STDOUT_FILENO) != 0);
+      TerminalConsole::DisplayCodeset(TerminalConsole::LocaleCodeset(), IsTerminal(stdout));
   TerminalConsole console(stdout, stderr, codeset);
   // A file size limit makes a write fail with its reason instead of
   // ending the process; the temporary files go when the run is cut short.
-  signal(SIGXFSZ, SIG_IGN);
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   RemoveTempFilesOnSignals();
 
   const bool prompt = !line.game_folder.has_value();
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   bool ran = false;
   try {
     ConversionRun run(console, SettingsFor(line), [&](std::string& path) {
-      return prompt ? SelectGameFolder(path, console, stdin, isatty(STDIN_FILENO) != 0)
+      return prompt ? SelectGameFolder(path, console, stdin, IsTerminal(stdin))
                     : UseGivenGameFolder(path, console, *line.game_folder);
     });
     outcome = run.Run();
@@ -72,3 +72,11 @@ int main(int argc, char** argv) {
   WaitForKey(console, prompt);
   return ExitStatusFor(outcome);
 }
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) { return trh2avd::RunWithWideArguments(argc, argv, Main); }
+#else
+int main(int argc, char** argv) { return Main(argc, argv); }
+#endif

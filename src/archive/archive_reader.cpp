@@ -1,13 +1,12 @@
 #include "archive/archive_reader.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <new>
 
 #include "archive/lzo_codec.h"
 #include "common/bytes.h"
+#include "common/cp932_decoding.h"
 
 namespace trh2avd {
 
@@ -35,26 +34,10 @@ size_t Cp932CharacterLength(std::string_view text) {
   return trail >= 0x40 && trail <= 0xFC && trail != 0x7F ? 2 : 1;
 }
 
-// Converts one CP932 character to UTF-8; false when it stands for nothing.
-bool AppendDecoded(iconv_t to_utf8, std::string_view character, std::string& shown) {
-  char in[2];
-  char out[8];
-  std::copy(character.begin(), character.end(), in);
-  char* in_at = in;
-  size_t in_left = character.size();
-  char* out_at = out;
-  size_t out_left = sizeof out;
-  iconv(to_utf8, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(to_utf8, &in_at, &in_left, &out_at, &out_left) == static_cast<size_t>(-1) || in_left != 0) return false;
-  shown.append(out, sizeof out - out_left);
-  return true;
-}
-
 }  // namespace
 
 std::string EscapedEntryName(std::string_view name) {
   std::string shown;
-  iconv_t to_utf8 = reinterpret_cast<iconv_t>(-1);
   for (size_t at = 0; at < name.size();) {
     const auto byte = static_cast<unsigned char>(name[at]);
     if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '"') {
@@ -62,16 +45,13 @@ std::string EscapedEntryName(std::string_view name) {
       continue;
     }
     const size_t length = Cp932CharacterLength(name.substr(at));
-    if (byte >= 0x80 && to_utf8 == reinterpret_cast<iconv_t>(-1)) to_utf8 = iconv_open("UTF-8", "CP932");
-    if (byte >= 0x80 && to_utf8 != reinterpret_cast<iconv_t>(-1) &&
-        AppendDecoded(to_utf8, name.substr(at, length), shown)) {
+    if (byte >= 0x80 && AppendCp932AsUtf8(name.substr(at, length), shown)) {
       at += length;
       continue;
     }
     AppendEscape(shown, byte);
     ++at;
   }
-  if (to_utf8 != reinterpret_cast<iconv_t>(-1)) iconv_close(to_utf8);
   return shown;
 }
 

@@ -1,9 +1,8 @@
 #include "avdtool/loaded_archive.h"
 
-#include <fnmatch.h>
-
 #include <algorithm>
 
+#include "avdtool/shell_pattern.h"
 #include "common/text.h"
 #include "platform/file_reader.h"
 
@@ -22,7 +21,7 @@ std::vector<size_t> LoadedArchive::Match(std::string_view pattern) const {
   const std::string wanted = StrUpperCopy(pattern);
   std::vector<size_t> found;
   for (size_t i = 0; i < index.names.size(); ++i) {
-    if (fnmatch(wanted.c_str(), index.names[i].c_str(), 0) == 0) found.push_back(i);
+    if (ShellPatternMatches(wanted, index.names[i])) found.push_back(i);
   }
   return found;
 }

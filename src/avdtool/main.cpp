@@ -12,6 +12,7 @@
 #include "avdtool/script_command.h"
 #include "avdtool/sheet_command.h"
 #include "avdtool/verify_command.h"
+#include "platform/program_arguments.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ constexpr const char* kVersion = "0.68";
 constexpr size_t kHelpColumn = 24;
 constexpr int kExitBadCommandLine = 2;
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   using namespace trh2avd::avdtool;
   CLI::App app{"Lists, checks and unpacks a ZOD298.AVD archive; the archive is only read.", "avdtool"};
   app.require_subcommand(1);
@@ -109,3 +108,11 @@ int main(int argc, char** argv) {
   }
   return status;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) { return trh2avd::RunWithWideArguments(argc, argv, Main, true); }
+#else
+int main(int argc, char** argv) { return Main(argc, argv); }
+#endif

@@ -16,6 +16,10 @@ namespace trh2avd {
 // cannot be listed (the names listed before a listing broke off are kept).
 std::vector<std::string> ListFiles(std::string_view pattern, int* error = nullptr);
 
+// The names of the folders in `folder` (links to folders too), in the
+// listing order; nothing when it cannot be listed.
+std::vector<std::string> ListSubfolders(const std::string& folder);
+
 // Wildcard match without regard to ASCII case, with the rule that a pattern
 // ending in ".*" also matches names that have no dot at all.
 bool MatchesWildcard(std::string_view pattern, std::string_view name);

@@ -58,6 +58,13 @@ ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, ui
   return ReadStatus::kOk;
 }
 
+bool FileSize(const std::string& path, uint64_t& size) {
+  struct stat info;
+  if (stat(ResolvePathCase(path).c_str(), &info) != 0) return false;
+  size = static_cast<uint64_t>(info.st_size);
+  return true;
+}
+
 std::string LastErrorText() { return std::strerror(errno); }
 
 }  // namespace trh2avd

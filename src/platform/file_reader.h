@@ -25,6 +25,10 @@ inline constexpr uint64_t kMaxInputFileSize = 0xFFFFFFFFu;
 ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& data,
                          uint64_t max_size = kMaxInputFileSize);
 
+// The size of the file at `path` (its letter case resolved); false, with
+// errno telling why, when it cannot be looked at.
+bool FileSize(const std::string& path, uint64_t& size);
+
 // The system's reason for the last failure, for messages.
 std::string LastErrorText();
 

@@ -1,12 +1,10 @@
 #pragma once
-// The choice of the game folder in a window, for a run that nobody watches
-// at a console (started from a file manager or a desktop icon): the
-// desktop's folder chooser on Linux, the shell's folder dialog on Windows.
-// Which folder the answer names and whether it is the game's is decided by
-// the same checks as a typed answer.
+// The desktop's own folder chooser, for a run that has nobody at a console
+// to ask (started by a double-click, from a file manager or a desktop
+// icon): the shell's folder dialog on Windows, zenity or kdialog on Linux.
+// Whether the folder chosen is the game's is decided by the same checks as
+// a typed answer (SelectGameFolderInDialog, platform/folder_prompt.h).
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,49 +12,38 @@
 
 namespace trh2avd {
 
-enum class DialogAnswer {
-  kChosen,     // `folder` holds the path
-  kCancelled,  // the user closed or cancelled the window
-  kNoDialog,   // nothing could be shown: no chooser installed, or it failed
+enum class FolderDialogResult {
+  kChosen,       // `path` holds the folder
+  kCancelled,    // the user closed the dialog
+  kUnavailable,  // no dialog can be shown here, or it failed
 };
 
-struct DialogChoice {
-  DialogAnswer answer = DialogAnswer::kNoDialog;
-  std::string folder;
-};
+// Whether the folder is to be asked in a dialog rather than on standard
+// input, when no folder was given: standard input has nothing to answer
+// with, and a desktop can show a window. A console, a pipe or a file is an
+// answer, even an empty one, so scripts that feed the prompt never meet a
+// window. Linux: standard input is closed or a device that is no terminal
+// (/dev/null, as desktops start programs), and DISPLAY or WAYLAND_DISPLAY is
+// set. Windows: see windows/folder_dialog.cpp.
+bool AskInFolderDialog();
 
-// Shows one folder dialog titled with the converter's own title.
-using FolderDialog = std::function<DialogChoice()>;
-
-// True with the folder in `path` (ending in "/"), false for a cancel, as
-// SelectGameFolder. The console text is that of a folder given on the
-// command line: the prompt line with the chosen path, or with nothing after
-// a cancel. A folder that is not the game's is explained on the console and
-// the dialog shown again. Nothing when no dialog could be shown at all: the
-// caller asks as it would without one.
-std::optional<bool> SelectGameFolderInDialog(std::string& path, Console& console, const FolderDialog& dialog);
-
-// Whether the process's standard input has nothing to answer the prompt
-// with: closed, or a device that is no console (the null device, as
-// desktops start programs). A console, a pipe or a file is an answer, even
-// an empty one, so scripts that feed the prompt are never shown a window.
-bool StandardInputHasNoAnswer();
+// Shows the chooser titled 「ゲームフォルダの選択」 and waits for the user.
+// A failure to show it is said in a note on `console` (except, on Linux, no
+// chooser installed at all).
+FolderDialogResult ChooseFolderInDialog(std::string& path, Console& console);
 
 #ifndef _WIN32
-// The same test on the descriptor `fd`.
+// AskInFolderDialog's two tests: standard input open as `fd`, and the
+// values of DISPLAY and WAYLAND_DISPLAY.
 bool HasNoConsoleInput(int fd);
-
-// Whether a desktop session can show a window: DISPLAY or WAYLAND_DISPLAY
-// is set and not empty.
 bool InDesktopSession(const char* display, const char* wayland_display);
 
-// Asks with the first desktop chooser installed on `search_path` (a PATH
-// value): zenity, else kdialog. It is started without a shell, with its
+// ChooseFolderInDialog with the first chooser installed on `search_path` (a
+// PATH value): zenity, else kdialog. It is started without a shell, with its
 // arguments as words, its input from /dev/null and its errors discarded;
-// its answer is the path it prints on one line. kNoDialog when neither is
-// installed, or (with a note on the console) when the chooser could not run
-// or ended in a way that is neither an answer nor a cancel.
-DialogChoice ChooseFolderOnDesktop(std::string_view title_cp932, const char* search_path, Console& console);
+// its answer is the path it prints on one line, taken as it is.
+FolderDialogResult ChooseFolderOnDesktop(std::string& path, std::string_view title_cp932, const char* search_path,
+                                         Console& console);
 #endif
 
 }  // namespace trh2avd

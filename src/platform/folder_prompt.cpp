@@ -1,15 +1,12 @@
 #include "platform/folder_prompt.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "common/cp932_text.h"
 #include "common/program_name.h"
+#include "platform/console_input.h"
+#include "platform/directory_scan.h"
 #include "platform/path_resolve.h"
 
 namespace trh2avd {
@@ -41,14 +38,10 @@ std::string ProbableGameFolder(const std::string& path) {
     const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
     if (HoldsAGamePart(parent)) return parent;
   }
-  const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
-  if (!listing) return {};
   std::vector<std::string> games;
-  while (const dirent* entry = readdir(listing.get())) {
-    const std::string child = entry->d_name;
-    if (child == "." || child == "..") continue;
+  for (const std::string& child : ListSubfolders(folder)) {
     const std::string inside = (folder == "/" ? "" : folder) + "/" + child;
-    if (IsFolder(inside) && HoldsAGamePart(inside)) games.push_back(inside);
+    if (HoldsAGamePart(inside)) games.push_back(inside);
     if (games.size() > 1) break;  // no one folder to name
   }
   return games.size() == 1 ? games[0] : std::string();
@@ -137,14 +130,11 @@ bool SelectGameFolder(std::string& path, Console& console, std::FILE* in, bool a
     console.Write(kFolderDialogTitle);
     console.Write(": ");
 
-    char* line = nullptr;
-    size_t capacity = 0;
-    const ssize_t got = getline(&line, &capacity, in);
-    std::string answer = got > 0 ? std::string(line, static_cast<size_t>(got)) : std::string();
-    std::free(line);
+    std::string answer;
+    const bool got = ReadInputLine(in, answer);
     // A terminal echoes the answer with its line feed; piped input is not
     // echoed, and the next message would run on behind the prompt.
-    if (got <= 0 || answer.back() != '\n' || !isatty(fileno(in))) console.Write("\n");
+    if (!got || answer.back() != '\n' || !IsTerminal(in)) console.Write("\n");
 
     answer = FolderFromAnswer(answer, std::getenv("HOME"));
     if (answer.empty()) return false;
@@ -165,6 +155,25 @@ bool UseGivenGameFolder(std::string& path, Console& console, const std::string& 
   if (folder.empty() || !Explain(CheckGameFolder(folder), folder, console)) return false;
   path = folder + "/";
   return true;
+}
+
+std::optional<bool> SelectGameFolderInDialog(std::string& path, Console& console, const FolderDialog& dialog) {
+  for (;;) {
+    std::string chosen;
+    path.clear();
+    switch (dialog(chosen)) {
+      case FolderDialogResult::kUnavailable:
+        return std::nullopt;
+      case FolderDialogResult::kCancelled:
+        // The prompt's own cancel: the question with an empty answer.
+        console.Write(kFolderDialogTitle);
+        console.Write(": \n");
+        return false;
+      case FolderDialogResult::kChosen:
+        if (UseGivenGameFolder(path, console, chosen)) return true;
+        break;
+    }
+  }
 }
 
 }  // namespace trh2avd

@@ -17,6 +17,8 @@ class FileHandle {
   FileHandle() = default;
   // Opens `path` as open(2) does; IsOpen() says whether it was, Error() why not.
   FileHandle(const std::string& path, int flags, unsigned mode = 0644);
+  // Owns a descriptor opened elsewhere; -1 with the errno of the failed open.
+  explicit FileHandle(int descriptor, int error = 0) : descriptor_(descriptor), error_(error) {}
   ~FileHandle() { Close(); }
   FileHandle(FileHandle&& other) noexcept;
   FileHandle& operator=(FileHandle&& other) noexcept;

@@ -2,9 +2,13 @@
 // Temporary files that must not outlive the run: when the user interrupts
 // it (Ctrl-C, SIGTERM), the terminal goes away (SIGHUP) or standard output
 // is closed (SIGPIPE), they are removed, a line says so on standard error,
-// and the process ends with 128 + the signal's number.
+// and the process ends with 128 + the signal's number. On Windows the same
+// holds for Ctrl-C and Ctrl-Break (130), the console window closed (129),
+// and the user logging off or the system shutting down (143).
 
+#ifndef _WIN32
 #include <signal.h>
+#endif
 
 #include <string>
 
@@ -24,7 +28,9 @@ class SignalHold {
   SignalHold& operator=(const SignalHold&) = delete;
 
  private:
+#ifndef _WIN32
   sigset_t previous_;
+#endif
 };
 
 // Files to remove; a path stays registered until it is released.

@@ -1,11 +1,15 @@
 #pragma once
 // The console of a real run: standard output, in the terminal's encoding.
+// On Windows a console gets the text as wide characters (whatever its code
+// page), and a file or pipe the bytes unchanged, with "\n" line ends.
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#ifndef _WIN32
 #include <iconv.h>
+#endif
 
 #include "platform/console.h"
 
@@ -42,8 +46,13 @@ class TerminalConsole final : public Console {
 
   std::FILE* out_;
   std::FILE* notes_;
+#ifdef _WIN32
+  std::wstring converted_;
+  size_t status_drawn_columns_ = 0;  // what the next redraw must blank
+#else
   iconv_t converter_ = reinterpret_cast<iconv_t>(-1);
   std::string converted_;
+#endif
   bool status_enabled_ = false;
   std::string status_;  // CP932, as last set
   bool status_shown_ = false;

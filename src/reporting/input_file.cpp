@@ -1,7 +1,5 @@
 #include "reporting/input_file.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 
 #include "platform/directory_scan.h"
@@ -22,9 +20,9 @@ bool ReadInputFile(const std::string& path, const std::string& real_path, std::v
       problems.Report(ProblemKind::kCannotOpenFile, path, path.c_str(), LastErrorText().c_str());
       return false;
     case ReadStatus::kTooLarge: {
-      struct stat info {};
-      stat(ResolvePathCase(real_path).c_str(), &info);
-      problems.Report(ProblemKind::kFileTooLarge, path, path.c_str(), static_cast<unsigned long long>(info.st_size));
+      uint64_t size = 0;
+      FileSize(real_path, size);
+      problems.Report(ProblemKind::kFileTooLarge, path, path.c_str(), static_cast<unsigned long long>(size));
       return false;
     }
     case ReadStatus::kNoMemory:

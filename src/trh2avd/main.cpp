@@ -1,10 +1,7 @@
 // trh2avd: converts the installed game into the player's archive.
 
-#include <signal.h>
-#include <unistd.h>
-
+#include <csignal>
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -14,10 +11,12 @@
 #include "common/program_name.h"
 #include "driver/conversion_run.h"
 #include "driver/run_summary.h"
+#include "platform/console_input.h"
 #include "platform/executable_folder.h"
 #include "platform/folder_dialog.h"
 #include "platform/folder_prompt.h"
 #include "platform/key_wait.h"
+#include "platform/program_arguments.h"
 #include "platform/temp_file_guard.h"
 #include "platform/terminal_console.h"
 #include "trh2avd/command_line.h"
@@ -40,33 +39,34 @@ RunSettings SettingsFor(const CommandLine& line) {
   return settings;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   CommandLine line;
   if (const auto status = ParseCommandLine(argc, argv, line)) return *status;
   if (const auto status = CheckCommandLinePlaces(line)) return *status;
 
   const std::string codeset =
-      TerminalConsole::DisplayCodeset(TerminalConsole::LocaleCodeset(), isatty(STDOUT_FILENO) != 0);
+      TerminalConsole::DisplayCodeset(TerminalConsole::LocaleCodeset(), IsTerminal(stdout));
   TerminalConsole console(stdout, stderr, codeset);
   // A file size limit makes a write fail with its reason instead of
   // ending the process; the temporary files go when the run is cut short.
-  signal(SIGXFSZ, SIG_IGN);
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   RemoveTempFilesOnSignals();
 
   const bool prompt = !line.game_folder.has_value();
   // Started from a desktop with nobody at a console: the question in a window.
-  const bool in_window = prompt && StandardInputHasNoAnswer() &&
-                         InDesktopSession(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+  const bool in_window = prompt && AskInFolderDialog();
   const auto choose_folder = [&](std::string& path) {
     if (!prompt) return UseGivenGameFolder(path, console, *line.game_folder);
     if (in_window) {
-      const auto chosen = SelectGameFolderInDialog(
-          path, console, [&] { return ChooseFolderOnDesktop(kFolderDialogTitle, std::getenv("PATH"), console); });
+      const auto chosen =
+          SelectGameFolderInDialog(path, console, [&](std::string& chosen_path) {
+            return ChooseFolderInDialog(chosen_path, console);
+          });
       if (chosen.has_value()) return *chosen;
     }
-    return SelectGameFolder(path, console, stdin, isatty(STDIN_FILENO) != 0);
+    return SelectGameFolder(path, console, stdin, IsTerminal(stdin));
   };
   RunOutcome outcome = RunOutcome::kArchiveFailed;  // what an escaping error makes of the run
   bool ran = false;
@@ -83,3 +83,11 @@ int main(int argc, char** argv) {
   WaitForKey(console, prompt);
   return ExitStatusFor(outcome);
 }
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) { return trh2avd::RunWithWideArguments(argc, argv, Main); }
+#else
+int main(int argc, char** argv) { return Main(argc, argv); }
+#endif

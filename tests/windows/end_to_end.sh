@@ -23,6 +23,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+[ -n "${KEEP_WORK:-}" ] && trap - EXIT
 say() { echo "end_to_end.sh $case_name: $*" >&2; }
 fail() { say "FAILED: $*"; exit 1; }
 skip() { say "skipped: $*"; exit 77; }
@@ -130,23 +131,41 @@ case "$case_name" in
     ;;
   second-run)
     # While a conversion runs, a second one into the same folder refuses
-    # at once and leaves the first alone.
+    # at once and leaves the first alone. Each build against itself (the
+    # lock is the system's: a Linux run and one under wine do not see each
+    # other's), and the second runs must print the same.
     game=$(cd "$source_dir" && scripts/full_size_game.sh 1 2>/dev/null)
     game=$(cd "$source_dir" && cd "$game" && pwd)
-    (cd "$work" && LC_ALL=C "$linux" -q -j 1 --data "$game/DATA" -o expected.AVD "$game/game" >/dev/null 2>&1)
-    (cd "$work" && win -q -j 1 --data "$game/DATA" -o first.AVD "$game/game" >first.out 2>first.err) &
-    first=$!
-    for _ in $(seq 600); do [ -e "$work/tmp.dat" ] && break; sleep 0.05; done
-    [ -e "$work/tmp.dat" ] || fail "the first run made no tmp.dat"
-    cp -r "$source_dir/sample/game" "$source_dir/sample/DATA" "$work/"
-    both --data DATA -o @OUT@ game
-    wait $first || fail "the first run failed: $(cat "$work/first.err")"
-    cmp -s "$work/expected.AVD" "$work/first.AVD" || fail "the first run's archive was harmed"
+    for side in linux windows; do
+      mkdir -p "$work/$side"
+      cp -r "$source_dir/sample/game" "$source_dir/sample/DATA" "$work/$side/"
+      if [ $side = linux ]; then
+        (cd "$work/$side" && LC_ALL=C exec "$linux" -q -j 1 --data "$game/DATA" -o first.AVD "$game/game" \
+           >first.out 2>first.err) &
+      else
+        (cd "$work/$side" && LC_ALL=C.UTF-8 exec wine "$exe" -q -j 1 --data "$game/DATA" -o first.AVD "$game/game" \
+           >first.out 2>first.err) &
+      fi
+      first=$!
+      for _ in $(seq 600); do [ -e "$work/$side/tmp.dat" ] && break; sleep 0.05; done
+      [ -e "$work/$side/tmp.dat" ] || fail "$side: the first run made no tmp.dat"
+      set +e
+      if [ $side = linux ]; then
+        (cd "$work/$side" && LC_ALL=C "$linux" --data DATA -o second.AVD game </dev/null >"$work/$side.out" 2>"$work/$side.err")
+      else
+        (cd "$work/$side" && win --data DATA -o second.AVD game </dev/null >"$work/$side.out" 2>"$work/$side.err")
+      fi
+      echo $? >"$work/$side.status"
+      set -e
+      wait $first || fail "$side: the first run failed: $(cat "$work/$side/first.err")"
+      [ ! -e "$work/$side/second.AVD" ] || fail "$side: the second run wrote an archive"
+      no_temporary_files "$work/$side"
+    done
+    same_outcome
     expect_status windows 1
-    grep -q "tmp.dat" "$work/windows.out" || fail "the refusal does not name tmp.dat"
-    [ ! -e "$work/windows.AVD" ] || fail "the second run wrote an archive"
-    no_temporary_files "$work"
-    say "the second run refused (exit 1) and the first run's archive is whole"
+    grep -q "tmp.dat is in use by another conversion" "$work/windows.err" || fail "no line says tmp.dat is in use"
+    cmp "$work/linux/first.AVD" "$work/windows/first.AVD" || fail "the first run's archive differs"
+    say "the second run refused alike (exit 1), and the first run's archive is whole"
     ;;
   unwritable-folder)
     need_root "a read-only bind mount"

@@ -20,6 +20,7 @@
 #include "platform/owned_file.h"
 #include "platform/path_resolve.h"
 #include "platform/program_arguments.h"
+#include "platform/windows/console_text.h"
 #include "support/temp_dir.h"
 
 namespace trh2avd::test {
@@ -164,6 +165,44 @@ TEST(WindowsCp932Test, DecodesThroughCodePage932AsIconvDoes) {
   std::string unchanged = "x";
   EXPECT_FALSE(AppendCp932AsUtf8("\x82", unchanged));  // a lead byte alone
   EXPECT_EQ(unchanged, "x");
+}
+
+// What a console shows: the system's CP932 texts as CP932, a path's UTF-8
+// name as the name, and a broken byte as "?" without the line feed after it.
+TEST(WindowsConsoleTextTest, ShowsCp932TextsAndUtf8PathsEachAsWhatTheyAre) {
+  const std::wstring kTitle = L"\x30B2\x30FC\x30E0\x30D5\x30A9\x30EB\x30C0\x306E\x9078\x629E";  // ゲームフォルダの選択
+  const std::wstring kFolder = L"\x3068\x3089\x30CF\xFF12";  // とらハ２
+  const struct {
+    std::string text;
+    std::wstring shown;
+  } kCases[] = {
+      {std::string(kFolderDialogTitle) + ": Z:/games/" + kJapaneseFolder + "\n",
+       kTitle + L": Z:/games/" + kFolder + L"\n"},
+      {kJapaneseFolder, kFolder},
+      {"\x82\n", L"?\n"},               // a lead byte alone
+      {"a\xFF/" + kJapaneseFolder, L"a?/" + kFolder},
+      {"\xB1", L"\xFF71"},               // a half-width katakana (ｱ) is one byte
+      {"x/\xC3\xA9/y", L"x/\xFF83\xFF69/y"},  // one two-byte UTF-8 character is taken as CP932
+  };
+  std::wstring wide;
+  for (const auto& c : kCases) {
+    ConsoleTextToWide(c.text, wide);
+    EXPECT_EQ(wide, c.shown) << c.text;
+  }
+  // None of the system's own texts is taken for UTF-8.
+  for (const std::string_view text : {kGameTitle, kBannerTitle, kBannerInstalled, kBannerChooseFolder, kCancelledLine,
+                                      kArchiveFailedLine, kConvertingLine, kFinishedLine, kPressAnyKeyLine,
+                                      kConversionFailedLine}) {
+    ConsoleTextToWide(text, wide);
+    std::string utf8;
+    ASSERT_TRUE(AppendCp932AsUtf8(text, utf8));
+    std::wstring through_cp932(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
+                                                                        static_cast<int>(utf8.size()), nullptr, 0)),
+                               L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), through_cp932.data(),
+                        static_cast<int>(through_cp932.size()));
+    EXPECT_EQ(wide, through_cp932) << text;
+  }
 }
 
 }  // namespace

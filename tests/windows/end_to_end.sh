@@ -7,8 +7,8 @@
 #     end_to_end.sh CASE WINDOWS_BUILD LINUX_BUILD SOURCE_DIR
 #
 # Cases: sample, full-size, japanese-folder, second-run, unwritable-folder,
-# full-disk, interrupted. The last three need root (mounts, a small disk);
-# without it they report a skip (status 77).
+# full-disk, interrupted. unwritable-folder and full-disk need root (a
+# read-only mount, a small tmpfs); without it they report a skip (status 77).
 set -euo pipefail
 case_name=$1
 windows_build=$(cd "$2" && pwd)

@@ -16,7 +16,7 @@ stages=3
 heading() { printf '\n== test-windows.sh %s/%s: %s ==\n' "$1" "$stages" "$2" >&2; }
 
 heading 1 "the Linux programs (the reference) and the Windows build with its tests"
-scripts/build.sh --quiet
+scripts/build.sh --tests --quiet  # as scripts/test.sh configures build/
 scripts/build-windows.sh --tests
 
 heading 2 "wine"

@@ -157,4 +157,23 @@ bool UseGivenGameFolder(std::string& path, Console& console, const std::string& 
   return true;
 }
 
+std::optional<bool> SelectGameFolderInDialog(std::string& path, Console& console, const FolderDialog& dialog) {
+  for (;;) {
+    std::string chosen;
+    path.clear();
+    switch (dialog(chosen)) {
+      case FolderDialogResult::kUnavailable:
+        return std::nullopt;
+      case FolderDialogResult::kCancelled:
+        // The prompt's own cancel: the question with an empty answer.
+        console.Write(kFolderDialogTitle);
+        console.Write(": \n");
+        return false;
+      case FolderDialogResult::kChosen:
+        if (UseGivenGameFolder(path, console, chosen)) return true;
+        break;
+    }
+  }
+}
+
 }  // namespace trh2avd

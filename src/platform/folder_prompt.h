@@ -4,9 +4,12 @@
 // folder given on the command line.
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/folder_dialog.h"
 
 namespace trh2avd {
 
@@ -18,6 +21,15 @@ bool SelectGameFolder(std::string& path, Console& console, std::FILE* in, bool a
 
 // The same for a folder given beforehand: the prompt line shows it.
 bool UseGivenGameFolder(std::string& path, Console& console, const std::string& given);
+
+// The same with the folder chosen in a dialog (ChooseFolderInDialog, or a
+// stand-in). The console text is that of a folder given on the command
+// line: the prompt line with the chosen path, or with nothing after a
+// cancel. A folder that is not the game's is explained on the console and
+// the dialog shown again (a person is at it, as at a terminal). Nothing when
+// no dialog could be shown: the caller asks as it would without one.
+using FolderDialog = std::function<FolderDialogResult(std::string& path)>;
+std::optional<bool> SelectGameFolderInDialog(std::string& path, Console& console, const FolderDialog& dialog);
 
 // The answer as a path: trailing CR/LF gone, one pair of surrounding quotes
 // gone, a leading "~" expanded to `home`.

@@ -13,6 +13,7 @@
 #include "driver/run_summary.h"
 #include "platform/console_input.h"
 #include "platform/executable_folder.h"
+#include "platform/folder_dialog.h"
 #include "platform/folder_prompt.h"
 #include "platform/key_wait.h"
 #include "platform/program_arguments.h"
@@ -54,13 +55,23 @@ int Main(int argc, char** argv) {
   RemoveTempFilesOnSignals();
 
   const bool prompt = !line.game_folder.has_value();
+  // Started from a desktop with nobody at a console: the question in a window.
+  const bool in_window = prompt && AskInFolderDialog();
+  const auto choose_folder = [&](std::string& path) {
+    if (!prompt) return UseGivenGameFolder(path, console, *line.game_folder);
+    if (in_window) {
+      const auto chosen =
+          SelectGameFolderInDialog(path, console, [&](std::string& chosen_path) {
+            return ChooseFolderInDialog(chosen_path, console);
+          });
+      if (chosen.has_value()) return *chosen;
+    }
+    return SelectGameFolder(path, console, stdin, IsTerminal(stdin));
+  };
   RunOutcome outcome = RunOutcome::kArchiveFailed;  // what an escaping error makes of the run
   bool ran = false;
   try {
-    ConversionRun run(console, SettingsFor(line), [&](std::string& path) {
-      return prompt ? SelectGameFolder(path, console, stdin, IsTerminal(stdin))
-                    : UseGivenGameFolder(path, console, *line.game_folder);
-    });
+    ConversionRun run(console, SettingsFor(line), choose_folder);
     outcome = run.Run();
     ran = true;
     if (!line.quiet && outcome != RunOutcome::kCancelled) WriteSummary(console, run, outcome, run.ChosenGameFolder());

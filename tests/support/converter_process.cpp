@@ -20,17 +20,28 @@ extern char** environ;
 namespace trh2avd::test {
 namespace {
 
-// The test's environment without any locale choice, then the C locale.
-std::vector<std::string> ChildEnvironment() {
+// The test's environment without any locale choice and without a desktop
+// session (a test run from a desktop must not show windows), then the C
+// locale and the test's own settings.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& settings) {
   std::vector<std::string> variables;
+  const auto overridden = [&settings](const std::string& variable) {
+    const std::string name = variable.substr(0, variable.find('=') + 1);
+    for (const std::string& setting : settings) {
+      if (setting.rfind(name, 0) == 0) return true;
+    }
+    return false;
+  };
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string variable = *entry;
-    if (variable.rfind("LC_", 0) == 0 || variable.rfind("LANG=", 0) == 0 || variable.rfind("LANGUAGE=", 0) == 0) {
+    if (variable.rfind("LC_", 0) == 0 || variable.rfind("LANG=", 0) == 0 || variable.rfind("LANGUAGE=", 0) == 0 ||
+        variable.rfind("DISPLAY=", 0) == 0 || variable.rfind("WAYLAND_DISPLAY=", 0) == 0 || overridden(variable)) {
       continue;
     }
     variables.push_back(variable);
   }
   variables.push_back("LC_ALL=C");
+  variables.insert(variables.end(), settings.begin(), settings.end());
   return variables;
 }
 
@@ -44,13 +55,13 @@ std::vector<char*> Pointers(std::vector<std::string>& words) {
 }  // namespace
 
 pid_t StartConverter(const std::filesystem::path& converter_folder, const std::vector<std::string>& arguments,
-                     const ChildStreams& streams) {
+                     const ChildStreams& streams, const std::vector<std::string>& environment) {
   const std::filesystem::path binary = InstallConverter(converter_folder);
   // Everything the child needs is made before the fork: after it, the child
   // only calls what is safe there.
   std::vector<std::string> words = {binary.string()};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> variables = ChildEnvironment();
+  std::vector<std::string> variables = ChildEnvironment(environment);
   std::vector<char*> argv = Pointers(words);
   std::vector<char*> envp = Pointers(variables);
   const std::string folder = converter_folder.string();
@@ -109,7 +120,8 @@ bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds lim
 }
 
 ConverterResult RunConverterWith(const std::filesystem::path& converter_folder,
-                                 const std::vector<std::string>& arguments, int in) {
+                                 const std::vector<std::string>& arguments, int in,
+                                 const std::vector<std::string>& environment) {
   const auto base = converter_folder.parent_path() / converter_folder.filename();
   const std::string out_path = base.string() + ".stdout";
   const std::string err_path = base.string() + ".stderr";
@@ -117,7 +129,7 @@ ConverterResult RunConverterWith(const std::filesystem::path& converter_folder,
   const int out = open(out_path.c_str(), kFlags, 0644);
   const int err = open(err_path.c_str(), kFlags, 0644);
   ConverterResult result;
-  result.exit_status = WaitForConverter(StartConverter(converter_folder, arguments, {in, out, err}));
+  result.exit_status = WaitForConverter(StartConverter(converter_folder, arguments, {in, out, err}, environment));
   close(out);
   close(err);
   std::ifstream out_file(out_path, std::ios::binary);

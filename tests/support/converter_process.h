@@ -25,9 +25,10 @@ struct ChildStreams {
 };
 
 // Copies the binary into `converter_folder` (once) and starts it there in
-// the C locale, with `arguments` as its argument words.
+// the C locale, with `arguments` as its argument words, outside any desktop
+// session, and with `environment` ("NAME=VALUE") set on top.
 pid_t StartConverter(const std::filesystem::path& converter_folder, const std::vector<std::string>& arguments,
-                     const ChildStreams& streams);
+                     const ChildStreams& streams, const std::vector<std::string>& environment = {});
 
 // The exit status, or minus the signal's number when a signal ended the
 // process. A child still running after `limit` is killed and the test fails.
@@ -39,9 +40,11 @@ int WaitForConverter(pid_t pid, std::chrono::milliseconds limit = std::chrono::s
 bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds limit = std::chrono::seconds(30));
 
 // Runs the converter to its end with `arguments` (words, not shell text) and
-// standard input read from `in`; standard output and error are kept as bytes.
+// standard input read from `in`, and `environment` as StartConverter takes
+// it; standard output and error are kept as bytes.
 ConverterResult RunConverterWith(const std::filesystem::path& converter_folder,
-                                 const std::vector<std::string>& arguments, int in);
+                                 const std::vector<std::string>& arguments, int in,
+                                 const std::vector<std::string>& environment = {});
 
 // A file to give as standard input, open for reading from its start.
 class InputFile {

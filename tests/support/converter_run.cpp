@@ -40,7 +40,7 @@ ConverterResult RunConverter(const std::filesystem::path& converter_folder, cons
     in << stdin_text;
   }
   const std::string command = "cd " + Quoted(converter_folder.string()) + " && " + (before.empty() ? "" : before + " && ") +
-                              "exec " + runner + " env -u LANGUAGE LC_ALL=" + locale + " ./trh2avd " + arguments + " < " +
+                              "exec " + runner + " env -u LANGUAGE -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=" + locale + " ./trh2avd " + arguments + " < " +
                               Quoted(input.string()) + " > " + Quoted(output.string()) + " 2> " + Quoted(errors.string());
   const int status = std::system(("sh -c " + Quoted(command)).c_str());
   ConverterResult result;

@@ -5,7 +5,9 @@
 # build-windows/trh2avd-windows.zip: both programs, README.md, LICENSE, an
 # empty DATA folder and DATA.txt, the note on what goes into it. Missing packages (the cross
 # compiler, wine) are installed first. With "--tests" the Windows tests are
-# built too (scripts/test-windows.sh runs them under wine).
+# built too (scripts/test-windows.sh runs them under wine), with the LZO
+# library, their referee, built for Windows from Debian's source package
+# (once, into build-windows/lzo).
 #
 #     scripts/build-windows.sh [--tests]
 set -euo pipefail
@@ -21,9 +23,37 @@ say() { echo "build-windows.sh: $*" >&2; }
 
 say "checking the Debian packages of the Windows build (missing ones are installed)"
 scripts/setup.sh --windows
+configure=(-DTRH2AVD_TESTS="$tests")
+if [ "$tests" = ON ]; then
+  lzo=build-windows/lzo
+  if [ ! -f "$lzo/liblzo2.a" ]; then
+    say "building the LZO library for Windows from Debian's source package (a minute)"
+    # A private package list of the configured mirror's sources: the
+    # system's apt configuration is not touched.
+    work=build-windows/lzo-source
+    rm -rf "$work" && mkdir -p "$work/lists/partial" "$work/cache/archives/partial"
+    mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -1)
+    [ -n "$mirror" ] || mirror=$(awk '$1 == "deb" { print $2; exit }' /etc/apt/sources.list 2>/dev/null || true)
+    suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] ${mirror:-http://deb.debian.org/debian} $suite main" \
+      >"$work/sources.list"
+    apt_options=(-o Dir::Etc::SourceList="$PWD/$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
+                 -o Dir::State::Lists="$PWD/$work/lists" -o Dir::Cache="$PWD/$work/cache")
+    apt-get "${apt_options[@]}" update -qq
+    (cd "$work" && apt-get "${apt_options[@]}" source -qq lzo2 >/dev/null)
+    source_dir=$(find "$work" -maxdepth 1 -type d -name 'lzo2-*' | head -1)
+    cmake -S "$source_dir" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/windows-x86_64-mingw.cmake" \
+      -DCMAKE_BUILD_TYPE=Release -DENABLE_STATIC=ON -DENABLE_SHARED=OFF >/dev/null
+    cmake --build "$work/build" -j"$(nproc)" --target lzo_static_lib >/dev/null
+    rm -rf "$lzo" && mkdir -p "$lzo"
+    cp "$work/build/liblzo2.a" "$lzo/"
+    cp -r "$source_dir/include" "$lzo/"
+    rm -rf "$work"
+  fi
+  configure+=(-DTRH2AVD_WINDOWS_LZO="$PWD/$lzo" -DTRH2AVD_LINUX_BUILD="$PWD/build")
+fi
 say "configuring build-windows/"
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/windows-x86_64-mingw.cmake \
-  -DTRH2AVD_TESTS="$tests" >/dev/null
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/windows-x86_64-mingw.cmake "${configure[@]}" >/dev/null
 targets=(trh2avd avdtool)
 [ "$tests" = ON ] && targets+=(trh2avd_tests)
 say "compiling ${targets[*]} (several minutes the first time)"

@@ -12,8 +12,11 @@ for argument in "$@"; do
     # liblzo2-dev: the LZO library, the referee of our own LZO1X code.
     --tests) packages+=(liblzo2-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev) ;;
     # GoogleTest is built from libgtest-dev's sources with the cross
-    # compiler; CLI11 and stb are header-only and serve both builds.
-    --windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools libgtest-dev wine wine64
+    # compiler, the LZO library (the tests' referee) from Debian's source
+    # package (dpkg-dev unpacks it); CLI11 and stb are header-only and serve
+    # both builds. Xvfb, xdotool, ImageMagick and the CJK fonts: the folder
+    # dialog's test and screenshot.
+    --windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools libgtest-dev dpkg-dev wine wine64
                           xvfb xdotool imagemagick fonts-noto-cjk) ;;
     *) echo "usage: scripts/setup.sh [--tests] [--windows]" >&2; exit 2 ;;
   esac

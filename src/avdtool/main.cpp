@@ -25,6 +25,8 @@ int Main(int argc, char** argv) {
   using namespace trh2avd::avdtool;
   CLI::App app{"Lists, checks and unpacks a ZOD298.AVD archive; the archive is only read.", "avdtool"};
   app.require_subcommand(1);
+  // Options start with "-" on every system: on Windows "/" starts a path.
+  app.allow_windows_style_options(false);
   app.set_version_flag("-V,--version", std::string("avdtool ") + kVersion);
   app.get_formatter()->column_width(kHelpColumn);
   app.footer("Exit status: 0 done, 1 a fault found or a file not written, 2 bad command line.\n"

@@ -32,6 +32,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line) {
                "runs the game from. Without GAME_FOLDER it asks for the folder.",
                "trh2avd");
   app.footer(kExitStatuses);
+  // Options start with "-" on every system: on Windows "/" starts a path
+  // (a share, "//server/game"), never an option.
+  app.allow_windows_style_options(false);
   app.get_formatter()->column_width(kHelpColumn);
   app.set_version_flag("-V,--version", std::string("trh2avd ") + kVersion);
   std::string game_folder;

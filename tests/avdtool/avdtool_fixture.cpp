@@ -1,6 +1,8 @@
 #include "avdtool/avdtool_fixture.h"
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +99,12 @@ std::vector<NamedEntry> RandomEntries(std::mt19937& rng) {
 }
 
 int AvdtoolTest::Run(const std::string& arguments, const std::string& before) {
+#ifdef _WIN32
+  // The command line is a POSIX shell's; the tests that run the tool so
+  // are built on Linux only (tests/CMakeLists.txt).
+  ADD_FAILURE() << "Run needs a POSIX shell: " << before << arguments;
+  return -1;
+#else
   const std::string out_path = dir_.Folder() + "stdout", err_path = dir_.Folder() + "stderr";
   const std::string command = (before.empty() ? "" : before + "; ") + "'" + AVDTOOL_BINARY + "' " + arguments +
                               " > '" + out_path + "' 2> '" + err_path + "'";
@@ -106,6 +114,7 @@ int AvdtoolTest::Run(const std::string& arguments, const std::string& before) {
   out_.assign(out.begin(), out.end());
   err_.assign(err.begin(), err.end());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 std::string AvdtoolTest::WriteArchive(const std::vector<NamedEntry>& entries, const std::string& file) {

@@ -11,6 +11,7 @@
 
 #include "avdtool/avdtool_fixture.h"
 #include "avdtool/safe_file_name.h"
+#include "support/platform_condition.h"
 
 namespace trh2avd::avdtool::test {
 namespace {
@@ -74,6 +75,7 @@ TEST_F(ExtractCommandTest, HostileNamesStayInsideTheOutputFolder) {
 }
 
 TEST_F(ExtractCommandTest, ExistingFilesAreKeptUnlessForcedAndLinksAreNotFollowed) {
+  SKIP_UNLESS_LINUX("wine cannot make symbolic links");
   const std::string archive = WriteArchive({{"A.DAT", Bytes("new a")}, {"B.DAT", Bytes("new b")}});
   std::filesystem::create_directories(out_);
   dir_.Write("out/A.DAT", "old a");

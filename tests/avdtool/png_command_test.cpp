@@ -1,10 +1,16 @@
-// avdtool png and sheet: pictures read back with libpng give the expected
+// avdtool png and sheet: pictures read back with stb's PNG decoder (the
+// pixels, not the file's bytes, are what counts) give the expected
 // straight-colour RGBA pixels.
 
 #include "avdtool/png_command.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
 
 #include <sstream>
 
@@ -22,18 +28,18 @@ struct Image {
 };
 
 Image ReadPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
   Image result;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    ADD_FAILURE() << path << ": " << image.message;
+  const std::vector<uint8_t> file = trh2avd::test::ReadFileBytes(path);
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channels, 4);
+  if (pixels == nullptr) {
+    ADD_FAILURE() << path << ": " << stbi_failure_reason();
     return result;
   }
-  image.format = PNG_FORMAT_RGBA;
-  result.width = image.width;
-  result.height = image.height;
-  result.rgba.resize(PNG_IMAGE_SIZE(image));
-  EXPECT_TRUE(png_image_finish_read(&image, nullptr, result.rgba.data(), 0, nullptr)) << image.message;
+  result.width = static_cast<uint32_t>(width);
+  result.height = static_cast<uint32_t>(height);
+  result.rgba.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  stbi_image_free(pixels);
   return result;
 }
 

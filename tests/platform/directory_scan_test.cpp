@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/path_resolve.h"
+#include "support/platform_condition.h"
 #include "support/temp_dir.h"
 
 namespace trh2avd {
@@ -13,6 +14,7 @@ namespace {
 using test::TempDir;
 
 TEST(FileListingTest, YieldsPlainFilesInListingOrderWithoutRegardToCase) {
+  SKIP_UNLESS_LINUX("names that differ only in case, and a CP932 name made through a narrow path, cannot both exist on Windows");
   TempDir dir;
   for (const char* name : {"b.moe", "A_B.MOE", "AB.MOE", "a.MOE", "A.moe", "\x82\xA0.moe", "c.txt", ".hidden.moe"}) {
     dir.Write(std::string("pics/") + name, "x");
@@ -52,6 +54,7 @@ TEST(WildcardTest, Matches) {
 }
 
 TEST(PathResolveTest, ResolvesEachComponentWithoutRegardToCase) {
+  SKIP_UNLESS_LINUX("Windows' file systems find names without regard to case themselves; paths are not rewritten there");
   TempDir dir;
   dir.Write("Game/mes/main.sio", "x");
   EXPECT_EQ(ResolvePathCase(dir.Folder() + "Game/MES/MAIN.SIO"), dir.Folder() + "Game/mes/main.sio");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "support/platform_condition.h"
 #include "support/temp_dir.h"
 
 namespace trh2avd {
@@ -33,6 +34,7 @@ TEST(FolderPromptTest, CleansTheAnswerAsATerminalPastesIt) {
 }
 
 TEST(FolderPromptTest, TakesAFolderAsTerminalsPasteADraggedOne) {
+  SKIP_UNLESS_LINUX("Windows names cannot end in a blank, and a backslash separates there, so no answer is a shell escape");
   const test::TempDir dir;
   std::filesystem::create_directories(dir.Path() / "my game" / "MES");
   std::filesystem::create_directories(dir.Path() / "odd 'name'" / "MES");

@@ -67,6 +67,9 @@ TEST(PartFileTest, ReplacesALeftoverPlainFileButNeverAFolderOrALinkedTarget) {
 }
 
 TEST(FileHandleTest, ErrorIsThatOfTheCallThatFailed) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Linux only: /dev/full; under wine the full-disk case of tests/windows/end_to_end.sh";
+#else
   FileHandle full("/dev/full", O_WRONLY | O_CLOEXEC);
   ASSERT_TRUE(full.IsOpen());
   EXPECT_FALSE(full.WriteAll(Bytes("no room")));
@@ -76,6 +79,7 @@ TEST(FileHandleTest, ErrorIsThatOfTheCallThatFailed) {
   FileHandle missing("/nonexistent/folder/file", O_RDONLY | O_CLOEXEC);
   EXPECT_FALSE(missing.IsOpen());
   EXPECT_EQ(missing.Error(), ENOENT);
+#endif
 }
 
 }  // namespace

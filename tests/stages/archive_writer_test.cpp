@@ -8,6 +8,7 @@
 
 #include "archive/archive_reader.h"
 #include "common/bytes.h"
+#include "support/platform_condition.h"
 #include "support/independent_archive_reader.h"
 #include "support/temp_dir.h"
 
@@ -183,6 +184,7 @@ TEST_P(ArchiveWriterTest, TemporaryDataRemovedWhileCollectingIsStillWhole) {
 }
 
 TEST_P(ArchiveWriterTest, PlantedLinksAreNeverFollowed) {
+  SKIP_UNLESS_LINUX("wine cannot make symbolic links (on Windows the files are opened as reparse points and refused)");
   dir_.Write("victim", "precious");
   for (const char* planted : {"tmp.dat", "ZOD298.AVD.part", "ZOD298.AVD"}) {
     SCOPED_TRACE(planted);

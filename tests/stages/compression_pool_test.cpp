@@ -4,8 +4,11 @@
 #include "stages/compression_pool.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
+#endif
 
 #include <filesystem>
 #include <memory>
@@ -221,6 +224,7 @@ TEST_F(ParallelArchiveWriterTest, PendingEntriesAreWrittenOnRequest) {
   EXPECT_EQ(std::filesystem::file_size(dir_.Path() / "tmp.dat"), packed);
 }
 
+#ifndef _WIN32
 // A file size limit on this process, lifted again at the end; a write past
 // it fails with EFBIG instead of ending the process.
 class FileSizeLimit {
@@ -243,10 +247,15 @@ class FileSizeLimit {
   rlimit previous_{};
   sighandler_t previous_handler_;
 };
+#endif
 
 class FailedWriteTest : public ParallelArchiveWriterTest, public ::testing::WithParamInterface<unsigned> {};
 
 TEST_P(FailedWriteTest, FailedWriteOfTheCollectedDataStopsTheWriterAndRemovesIt) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Linux only: the failing write comes of a file size limit (setrlimit); under wine the "
+                  "full-disk case of tests/windows/end_to_end.sh makes the writes fail";
+#else
   const unsigned jobs = GetParam();
   std::vector<uint8_t> noise(64 * 1024);
   std::mt19937 random(5);
@@ -284,6 +293,7 @@ TEST_P(FailedWriteTest, FailedWriteOfTheCollectedDataStopsTheWriterAndRemovesIt)
   EXPECT_FALSE(writer.FinishArchive(dir_.Folder() + "ZOD298.AVD"));
   EXPECT_EQ(console_.Text(), "********** Cannot write " + dir_.Folder() + "tmp.dat : File too large\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "ZOD298.AVD"));
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, FailedWriteTest, ::testing::Values(1u, 2u, 8u),

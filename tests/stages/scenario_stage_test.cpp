@@ -6,6 +6,7 @@
 
 #include "archive/archive_reader.h"
 #include "common/cp932_text.h"
+#include "support/platform_condition.h"
 #include "support/scenario_fixture.h"
 #include "support/temp_dir.h"
 
@@ -72,6 +73,7 @@ TEST_F(ScenarioStageTest, EmptyScriptsLeaveGapsInTheNumbers) {
 // that tells them apart: each is read under its own name and gets its own
 // number; a jump by name reaches the first of them, as the list orders it.
 TEST_F(ScenarioStageTest, ScriptsWhoseNamesDifferInCaseAreEachReadOnce) {
+  SKIP_UNLESS_LINUX("names that differ only in case cannot both exist on Windows");
   Script("MES/B.sio", "01 00 00");
   Script("MES/b.SIO", "01 00 00 01 00 00");
   Script("MES/main.SIO", "01 00 00 01 00 00 01 00 00");

@@ -3,14 +3,35 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace trh2avd::test {
 
 TempDir::TempDir() {
+#ifdef _WIN32
+  // No mkdtemp: a random name that no folder has yet.
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto candidate = std::filesystem::temp_directory_path() / ("trh2avd-test-" + std::to_string(random()));
+    std::error_code error;
+    if (std::filesystem::create_directory(candidate, error)) {
+      path_ = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("no temporary folder could be created");
+#else
   std::string pattern = (std::filesystem::temp_directory_path() / "trh2avd-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
+#endif
+}
+
+std::string TempDir::Folder() const {
+  const std::u8string folder = path_.generic_u8string();
+  return std::string(folder.begin(), folder.end()) + "/";
 }
 
 TempDir::~TempDir() {

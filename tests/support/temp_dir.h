@@ -18,8 +18,9 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
-  // The folder as the converter takes it: absolute, ending in "/".
-  std::string Folder() const { return path_.string() + "/"; }
+  // The folder as the converter takes it: absolute, UTF-8, "/" between
+  // components and at the end.
+  std::string Folder() const;
   // Writes a file (creating its folders) below the temporary folder.
   std::filesystem::path Write(std::string_view relative, const std::vector<uint8_t>& bytes) const;
   std::filesystem::path Write(std::string_view relative, std::string_view text) const;

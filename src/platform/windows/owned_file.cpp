@@ -191,6 +191,11 @@ FileHandle CreateAfresh(const std::string& path, int& error) {
       return file;
     }
   }
+  // A device's name ("CON.AVD.part" is the console) opens the device: no
+  // archive is written into one.
+  if (file.IsOpen() && GetFileType(HandleOf(file.Descriptor())) != FILE_TYPE_DISK) {
+    file = FileHandle(-1, EINVAL);
+  }
   error = file.IsOpen() ? 0 : file.Error();
   return file;
 }

@@ -16,6 +16,8 @@ constexpr size_t kPathCapacity = 4096;
 std::array<std::array<wchar_t, kPathCapacity>, kSlots> registered_paths{};
 std::array<bool, kSlots> in_use{};
 std::recursive_mutex registry_lock;
+// Whether standard error is a console, where a progress line may stand.
+bool errors_to_console = false;
 
 // The exit status of the matching signal on Linux.
 int ExitStatusFor(DWORD event) {
@@ -36,8 +38,9 @@ BOOL WINAPI RemoveAndExit(DWORD event) {
     if (in_use[i]) DeleteFileW(registered_paths[i].data());
   }
   const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
-  static constexpr char kMessage[] = "\ntrh2avd: interrupted; the temporary files are removed\n";
+  static constexpr char kMessage[] = "trh2avd: interrupted; the temporary files are removed\n";
   DWORD written = 0;
+  if (errors_to_console) WriteFile(errors, "\n", 1, &written, nullptr);  // below the progress line
   WriteFile(errors, kMessage, sizeof kMessage - 1, &written, nullptr);
   // At once, as _exit: the run's threads are stopped where they are, and
   // no destructor or exit handler of the run gets to run behind this.
@@ -47,7 +50,10 @@ BOOL WINAPI RemoveAndExit(DWORD event) {
 
 }  // namespace
 
-void RemoveTempFilesOnSignals() { SetConsoleCtrlHandler(RemoveAndExit, TRUE); }
+void RemoveTempFilesOnSignals() {
+  errors_to_console = IsConsoleHandle(GetStdHandle(STD_ERROR_HANDLE));
+  SetConsoleCtrlHandler(RemoveAndExit, TRUE);
+}
 
 SignalHold::SignalHold() { registry_lock.lock(); }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/windows/console_text.h"
 #include "platform/windows/windows_text.h"
 
 namespace trh2avd {
@@ -74,7 +75,10 @@ size_t TerminalConsole::StatusColumns() {
 // blanked with spaces over what it showed.
 void TerminalConsole::ClearStatus() {
   if (!status_shown_) return;
-  WriteTo(notes_, "\r" + std::string(status_drawn_columns_, ' ') + "\r");
+  std::string blank(status_drawn_columns_ + 2, ' ');
+  blank.front() = '\r';
+  blank.back() = '\r';
+  WriteTo(notes_, blank);
   status_shown_ = false;
   status_drawn_columns_ = 0;
 }
@@ -82,7 +86,8 @@ void TerminalConsole::ClearStatus() {
 void TerminalConsole::DrawStatus() {
   if (!status_enabled_ || status_.empty()) return;
   const size_t length = Cp932FittingLength(status_, StatusColumns());
-  std::string line = "\r" + status_.substr(0, length);
+  std::string line(1, '\r');
+  line.append(status_, 0, length);
   // A CP932 character fills as many columns as it has bytes.
   if (length < status_drawn_columns_) line.append(status_drawn_columns_ - length, ' ');
   WriteTo(notes_, line);
@@ -102,12 +107,7 @@ void TerminalConsole::WriteTo(std::FILE* file, std::string_view cp932) {
 
 void TerminalConsole::WriteTranscoded(std::FILE* file, std::string_view cp932) {
   std::fflush(file);  // anything the C library still holds comes first
-  if (cp932.empty()) return;
-  const int length = static_cast<int>(cp932.size());
-  const int wide_length = MultiByteToWideChar(932, 0, cp932.data(), length, nullptr, 0);
-  if (wide_length <= 0) return;
-  converted_.resize(static_cast<size_t>(wide_length));
-  MultiByteToWideChar(932, 0, cp932.data(), length, converted_.data(), wide_length);
+  ConsoleTextToWide(cp932, converted_);
   const HANDLE handle = HandleOf(file);
   for (size_t at = 0; at < converted_.size();) {
     DWORD written = 0;

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The Windows build's tests under wine: builds the Linux programs (the
+# reference) and the Windows ones with their tests, sets up a wine prefix
+# of our own (build-windows/wineprefix, made once) and starts its server,
+# then runs through ctest the Windows unit tests and the converter end to
+# end (tests/windows/end_to_end.sh: the sample and a full-size game give
+# archives and standard output identical to the Linux build's; a Japanese
+# folder; a second run against the same output; an unwritable folder; a
+# full disk; Ctrl-C). The last line counts what passed and what was skipped
+# (and says why nothing may be skipped silently: each skip gives its reason).
+#
+#     scripts/test-windows.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+stages=3
+heading() { printf '\n== test-windows.sh %s/%s: %s ==\n' "$1" "$stages" "$2" >&2; }
+
+heading 1 "the Linux programs (the reference) and the Windows build with its tests"
+scripts/build.sh --tests --quiet  # as scripts/test.sh configures build/
+scripts/build-windows.sh --tests
+
+heading 2 "wine"
+export WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "test-windows.sh: making the wine prefix $WINEPREFIX (once)" >&2
+  wineboot -i >/dev/null 2>&1
+fi
+# A persistent server and a booted prefix: every process then starts in a
+# tenth of a second, where each would otherwise take seconds.
+wineserver -p
+wine wineboot </dev/null >/dev/null 2>&1
+trap 'wineserver -k 2>/dev/null || true' EXIT
+
+heading 3 "the Windows tests under wine"
+ctest --test-dir build-windows --output-on-failure -j"$(nproc)" 2>&1 | tee build-windows/ctest.log
+passed=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build-windows/ctest.log | tail -1)
+skipped=$(grep -c '\*\*\*Skipped\|Not Run (Disabled)\| Skipped ' build-windows/ctest.log || true)
+echo "test-windows.sh: all passed: ${passed:-?} tests under wine (${skipped} of them skipped, each" \
+  "with its reason above)" >&2

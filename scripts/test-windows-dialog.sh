@@ -47,13 +47,15 @@ title=ゲームフォルダの選択
 work=$(mktemp -d "${TMPDIR:-/tmp}/trh2avd-dialog.XXXXXX")
 xvfb_pid=
 program_pid=
+started_server=no
 export WINEDEBUG=-all
 export WINEPREFIX=${WINEPREFIX:-$repo/build-windows/wine-dialog}
 # The screenshot's fonts are set in a prefix of its own.
 [ -z "$screenshot" ] || WINEPREFIX=$repo/build-windows/wine-screenshot
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
+  # Only a server this script started: the caller's keeps running.
+  [ "$started_server" = yes ] && wineserver -k 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -86,7 +88,8 @@ fi
 # A running wine server and a booted prefix: without them every start
 # takes seconds and the first can time out. A server that runs already
 # (scripts/test-windows.sh starts one) is kept.
-wineserver -p 2>/dev/null || true
+started_server=no
+wineserver -p 2>/dev/null && started_server=yes
 timeout 120 wine wineboot </dev/null >/dev/null 2>&1 || fail "wine wineboot failed"
 
 # The dialog's window: its title, and the size a dialog has (wine makes a

@@ -1,7 +1,6 @@
 // The converter started from a Linux desktop, with nothing on standard
 // input: the folder is asked in the desktop's chooser (a stand-in script
 // here). Windows' dialog has its own test, scripts/test-windows-dialog.sh.
-#ifndef _WIN32
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -105,4 +104,3 @@ TEST_F(DesktopFolderChoiceTest, AnAnswerOnStandardInputOrNoDesktopShowsNoWindow)
 
 }  // namespace
 }  // namespace trh2avd
-#endif  // !_WIN32

@@ -21,7 +21,8 @@
 # build-windows/wine-dialog), and the packages of `scripts/setup.sh
 # --windows`. With --screenshot it takes no test: it shows the dialog in
 # Japanese in a wine desktop window (with its title bar), saves FILE as a PNG
-# cropped to the dialog, and closes it.
+# cropped to the dialog, and closes it (in a prefix of its own,
+# build-windows/wine-screenshot, whose fonts it sets).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
@@ -46,11 +47,15 @@ title=ゲームフォルダの選択
 work=$(mktemp -d "${TMPDIR:-/tmp}/trh2avd-dialog.XXXXXX")
 xvfb_pid=
 program_pid=
+started_server=no
 export WINEDEBUG=-all
 export WINEPREFIX=${WINEPREFIX:-$repo/build-windows/wine-dialog}
+# The screenshot's fonts are set in a prefix of its own.
+[ -z "$screenshot" ] || WINEPREFIX=$repo/build-windows/wine-screenshot
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
+  # Only a server this script started: the caller's keeps running.
+  [ "$started_server" = yes ] && wineserver -k 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -78,10 +83,13 @@ if [ ! -d "$WINEPREFIX" ]; then
   say "making the wine prefix $WINEPREFIX (once)"
   mkdir -p "$(dirname "$WINEPREFIX")"
   timeout 300 wineboot -i >/dev/null 2>&1 || fail "wineboot -i failed"
+  timeout 60 wineserver -w || true  # its server ends a moment later; the persistent one follows
 fi
 # A running wine server and a booted prefix: without them every start
-# takes seconds and the first can time out.
-wineserver -p
+# takes seconds and the first can time out. A server that runs already
+# (scripts/test-windows.sh starts one) is kept.
+started_server=no
+wineserver -p 2>/dev/null && started_server=yes
 timeout 120 wine wineboot </dev/null >/dev/null 2>&1 || fail "wine wineboot failed"
 
 # The dialog's window: its title, and the size a dialog has (wine makes a
@@ -175,7 +183,7 @@ if [ -n "$screenshot" ]; then
   for font in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "MS UI Gothic"; do
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" /t REG_SZ /d "Noto Sans CJK JP" /f >/dev/null 2>&1
   done
-  (cd "$work/shot" && exec env LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 wine explorer /desktop=trh2avd,800x600 ./trh2avd.exe \
+  (cd "$work/shot" && exec env LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 wine explorer /desktop=trh2avd,1000x760 ./trh2avd.exe \
      </dev/null >"$work/shot.out" 2>"$work/shot.err") &
   program_pid=$!
   # The Japanese locale names the window only in _NET_WM_NAME, which
@@ -188,11 +196,12 @@ if [ -n "$screenshot" ]; then
     return 1
   }
   wait_for 300 shown || fail "no dialog within 300 s"
+  xdotool windowfocus --sync "$dialog_window" 2>/dev/null || true
   sleep 3  # its contents are drawn after the window is mapped
   eval "$(xdotool getwindowgeometry --shell "$dialog_window")"
   mkdir -p "$(dirname "$screenshot")"
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -colors 64 -strip "PNG8:$screenshot"
-  xdotool key --window "$dialog_window" Escape
+  xdotool key Escape 2>/dev/null || true
   sleep 2  # the program ends with the cancel; the wine server is stopped on the way out
   say "saved $screenshot ($(stat -c %s "$screenshot") bytes)"
   exit 0

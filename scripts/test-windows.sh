@@ -6,13 +6,15 @@
 # end (tests/windows/end_to_end.sh: the sample and a full-size game give
 # archives and standard output identical to the Linux build's; a Japanese
 # folder; a second run against the same output; an unwritable folder; a
-# full disk; Ctrl-C). The last line counts what passed and what was skipped
-# (and says why nothing may be skipped silently: each skip gives its reason).
+# full disk; Ctrl-C), then the folder dialog on a virtual display
+# (scripts/test-windows-dialog.sh). The last line counts what passed and
+# what was skipped (and says why nothing may be skipped silently: each skip
+# gives its reason).
 #
 #     scripts/test-windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-stages=3
+stages=4
 heading() { printf '\n== test-windows.sh %s/%s: %s ==\n' "$1" "$stages" "$2" >&2; }
 
 heading 1 "the Linux programs (the reference) and the Windows build with its tests"
@@ -35,5 +37,8 @@ heading 3 "the Windows tests under wine"
 ctest --test-dir build-windows --output-on-failure -j"$(nproc)" 2>&1 | tee build-windows/ctest.log
 passed=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build-windows/ctest.log | tail -1)
 skipped=$(grep -c '(Skipped)$' build-windows/ctest.log || true)
+
+heading 4 "the folder dialog, driven on a virtual display (Xvfb, xdotool)"
+scripts/test-windows-dialog.sh
 echo "test-windows.sh: all passed: ${passed:-?} tests under wine (${skipped} of them skipped, each" \
-  "with its reason above)" >&2
+  "with its reason above), and the folder dialog's three cases" >&2

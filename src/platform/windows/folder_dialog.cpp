@@ -25,11 +25,15 @@ std::wstring WideFromCp932(std::string_view cp932) {
   return wide;
 }
 
-void SayDialogFailed(Console& console, const char* what, HRESULT result) {
+// "the folder dialog WHAT (0x........); THEN"
+void SayDialogFailed(Console& console, const char* what, HRESULT result, const char* then) {
   char code[16];
   std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
-  console.WriteNote(std::string(kProgramPrefix) + "the folder dialog " + what + " (" + code + ")\n");
+  console.WriteNote(std::string(kProgramPrefix) + "the folder dialog " + what + " (" + code + "); " + then + "\n");
 }
+
+constexpr const char* kAskedHere = "the folder is asked here";
+constexpr const char* kAsCancel = "taken as a cancel";
 
 // COM for this thread for as long as it lives; undone only when this call
 // did it.
@@ -99,14 +103,15 @@ FolderDialogResult ChooseFolderInDialog(std::string& path, Console& console) {
   path.clear();
   const ComApartment apartment;
   if (!apartment.Usable()) {
-    SayDialogFailed(console, "could not be shown", apartment.Result());
+    SayDialogFailed(console, "could not be shown", apartment.Result(), kAskedHere);
     return FolderDialogResult::kUnavailable;
   }
   ComPointer<IFileOpenDialog> dialog;
   HRESULT result = CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
                                     reinterpret_cast<void**>(dialog.Out()));
   if (FAILED(result)) {
-    SayDialogFailed(console, "could not be shown", result);
+    // Under wine with no X display, for one.
+    SayDialogFailed(console, "could not be shown", result, kAskedHere);
     return FolderDialogResult::kUnavailable;
   }
   FILEOPENDIALOGOPTIONS options = 0;
@@ -120,20 +125,20 @@ FolderDialogResult ChooseFolderInDialog(std::string& path, Console& console) {
   result = dialog->Show(nullptr);
   if (result == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return FolderDialogResult::kCancelled;
   if (FAILED(result)) {
-    SayDialogFailed(console, "could not be shown", result);
+    SayDialogFailed(console, "could not be shown", result, kAskedHere);
     return FolderDialogResult::kUnavailable;
   }
   ComPointer<IShellItem> item;
   result = dialog->GetResult(item.Out());
   if (FAILED(result)) {
-    SayDialogFailed(console, "gave no folder", result);
+    SayDialogFailed(console, "gave no folder", result, kAsCancel);
     return FolderDialogResult::kCancelled;
   }
   wchar_t* chosen = nullptr;
   result = item->GetDisplayName(SIGDN_FILESYSPATH, &chosen);
   if (FAILED(result) || chosen == nullptr) {
     // Something that is no folder on disk: as a cancel, as it always was.
-    SayDialogFailed(console, "chose no folder on disk", result);
+    SayDialogFailed(console, "chose no folder on disk", result, kAsCancel);
     return FolderDialogResult::kCancelled;
   }
   path = InternalPathFromWide(chosen);

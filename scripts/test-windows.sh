@@ -36,7 +36,7 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 heading 3 "the Windows tests under wine"
 ctest --test-dir build-windows --output-on-failure -j"$(nproc)" 2>&1 | tee build-windows/ctest.log
 passed=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build-windows/ctest.log | tail -1)
-skipped=$(grep -c '\*\*\*Skipped\|Not Run (Disabled)\| Skipped ' build-windows/ctest.log || true)
+skipped=$(grep -c '(Skipped)$' build-windows/ctest.log || true)
 
 heading 4 "the folder dialog, driven on a virtual display (Xvfb, xdotool)"
 scripts/test-windows-dialog.sh

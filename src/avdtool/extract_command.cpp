@@ -30,7 +30,9 @@ int RunExtract(const ExtractOptions& options, std::ostream& err) {
   }
 
   std::error_code code;
-  std::filesystem::create_directories(options.output_folder, code);
+  // The folder's name is UTF-8, as every path the tool takes.
+  const std::string& folder = options.output_folder;
+  std::filesystem::create_directories(std::filesystem::path(std::u8string(folder.begin(), folder.end())), code);
   if (code) {
     err << "avdtool: " << options.output_folder << ": cannot create the folder: " << code.message() << "\n";
     return 1;
@@ -49,7 +51,8 @@ int RunExtract(const ExtractOptions& options, std::ostream& err) {
     std::string file_name = base;
     for (int copy = 2; written.count(file_name) != 0; ++copy) file_name = base + "~" + std::to_string(copy);
     written.insert(file_name);
-    const std::string path = (std::filesystem::path(options.output_folder) / file_name).string();
+    const bool separated = folder.empty() || folder.back() == '/';
+    const std::string path = folder + (separated ? "" : "/") + file_name;
     if (!WriteOutputFile(path, data, options.force, error)) {
       err << "avdtool: " << error << "\n";
       status = 1;

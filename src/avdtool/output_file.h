@@ -19,6 +19,9 @@ std::FILE* CreateOutputFile(const std::string& path, bool force, std::string& er
 // the partial file and says why.
 bool CloseOutputFile(std::FILE* file, const std::string& path, std::string& error);
 
+// Removes a file the tool made (one it could not finish).
+void RemoveOutputFile(const std::string& path);
+
 // Writes `bytes` to a new file `path`.
 bool WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes, bool force, std::string& error);
 

@@ -40,7 +40,7 @@ bool WritePicturePng(const std::vector<uint8_t>& entry, const PictureInfo& info,
   std::string close_error;
   const bool closed = CloseOutputFile(file, path, close_error);
   if (!ok) {
-    std::remove(path.c_str());
+    RemoveOutputFile(path);
     error = path + ": " + error;
     return false;
   }

@@ -223,7 +223,7 @@ int RunSheet(const SheetOptions& options, std::ostream& err) {
     std::string close_error;
     const bool closed = CloseOutputFile(file, path, close_error);
     if (!written || !closed) {
-      std::remove(path.c_str());
+      RemoveOutputFile(path);
       err << "avdtool: " << (written ? close_error : path + ": " + error) << "\n";
       status = 1;
       continue;

@@ -94,6 +94,8 @@ bool CloseOutputFile(std::FILE* file, const std::string& path, std::string& erro
   return true;
 }
 
+void RemoveOutputFile(const std::string& path) { DeleteFileW(Wide(path).c_str()); }
+
 bool WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes, bool force, std::string& error) {
   std::FILE* file = CreateOutputFile(path, force, error);
   if (file == nullptr) return false;

@@ -26,6 +26,8 @@ export WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDE
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "test-windows.sh: making the wine prefix $WINEPREFIX (once)" >&2
   wineboot -i >/dev/null 2>&1
+  # Its server lingers a moment; "wineserver -p" would find it and fail.
+  timeout 60 wineserver -w || true
 fi
 # A persistent server and a booted prefix: every process then starts in a
 # tenth of a second, where each would otherwise take seconds.

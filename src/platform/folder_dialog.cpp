@@ -4,7 +4,6 @@
 #include "platform/folder_dialog.h"
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/cp932_decoding.h"
 #include "common/cp932_text.h"
 #include "common/program_name.h"
 
@@ -28,23 +28,6 @@ namespace {
 
 // More than any path a chooser can give; a longer answer is no path.
 constexpr size_t kLongestAnswer = 64 * 1024;
-
-// GTK and Qt take their texts in UTF-8.
-std::string Utf8FromCp932(std::string_view cp932) {
-  const iconv_t converter = iconv_open("UTF-8", "CP932");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(cp932);
-  std::string in(cp932);
-  std::string out(in.size() * 3 + 4, '\0');
-  char* in_at = in.data();
-  size_t in_left = in.size();
-  char* out_at = out.data();
-  size_t out_left = out.size();
-  const bool converted = iconv(converter, &in_at, &in_left, &out_at, &out_left) != static_cast<size_t>(-1);
-  iconv_close(converter);
-  if (!converted) return std::string(cp932);
-  out.resize(out.size() - out_left);
-  return out;
-}
 
 // The program's path in the first folder of `search_path` that holds it as
 // an executable file; empty when none does.
@@ -187,7 +170,9 @@ bool AskInFolderDialog() {
 FolderDialogResult ChooseFolderOnDesktop(std::string& path, std::string_view title_cp932, const char* search_path,
                                          Console& console) {
   path.clear();
-  const std::string title = Utf8FromCp932(title_cp932);
+  // GTK and Qt take their texts in UTF-8.
+  std::string title;
+  if (!AppendCp932AsUtf8(title_cp932, title)) title = std::string(title_cp932);
   if (const std::string zenity = FindProgram("zenity", search_path); !zenity.empty()) {
     return ReadChoice("zenity", RunChooser({zenity, "--file-selection", "--directory", "--title=" + title}), path,
                       console);

@@ -118,8 +118,9 @@ dialog_up_or_program_ended() { find_dialog || program_ended; }
 start_program() {
   local folder=$1
   program_folder=$folder
-  # In a session of its own: nothing that wine sends to its process group
-  # reaches this script.
+  # In a session of its own, apart from this script's process group: as a
+  # plain background job, the shell around wine was seen to vanish without
+  # writing the status after a cancel.
   setsid sh -c 'cd "$1" && wine ./trh2avd.exe </dev/null >"$1.out" 2>"$1.err"
                 echo $? >"$1.status-part" && mv "$1.status-part" "$1.status"' sh "$folder" &
   program_pid=$!

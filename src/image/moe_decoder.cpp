@@ -58,6 +58,10 @@ size_t DecodeCoded(std::span<const uint8_t> file, Picture& picture) {
   uint64_t delta_pos = kMoeHeaderSize + delta_offset;
   uint64_t index_pos = kMoeHeaderSize + index_offset;
   const uint64_t palette = index_pos + index_length;
+  // Indices are read up to the palette or the file's end; an index counts
+  // only when its whole entry lies in the file.
+  const uint64_t index_end = std::min(palette, size);
+  const uint64_t palette_entries = palette < size ? (size - palette) / kBytesPerPixel : 0;
   const size_t groups = width / 4;
   std::vector<uint8_t> code_row(groups, 0);
   uint8_t* pixels = picture.pixels.data();
@@ -92,10 +96,10 @@ size_t DecodeCoded(std::span<const uint8_t> file, Picture& picture) {
           continue;
         }
         for (int i = 0; i < 2; ++i, ++out, target += kBytesPerPixel) {
-          if (index_pos >= palette || index_pos >= size) return out;
-          const uint64_t entry = palette + uint64_t{file[index_pos++]} * kBytesPerPixel;
-          if (entry + kBytesPerPixel > size) return out;
-          std::memcpy(target, file.data() + entry, kBytesPerPixel);
+          if (index_pos >= index_end) return out;
+          const uint8_t index = file[index_pos++];
+          if (index >= palette_entries) return out;
+          std::memcpy(target, file.data() + palette + size_t{index} * kBytesPerPixel, kBytesPerPixel);
         }
       }
     }

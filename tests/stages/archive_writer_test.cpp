@@ -243,7 +243,8 @@ TEST_P(ArchiveWriterTest, EntriesHandedOverInOneBufferKeepTheirOwnBytes) {
     buffer.resize(1000 + 5000 * (i % 4));  // sizes go up and down, as pictures do
     for (size_t k = 0; k < buffer.size(); ++k) buffer[k] = static_cast<uint8_t>((k * (i + 3)) >> 2);
     expected.push_back(buffer);
-    EXPECT_EQ(writer.HandOverArchiveEntry("E" + std::to_string(100 + i), buffer), static_cast<int>(i + 1));
+    const std::string name = std::to_string(100 + i) + ".DAT";
+    EXPECT_EQ(writer.HandOverArchiveEntry(name, buffer), static_cast<int>(i + 1));
   }
   ASSERT_TRUE(writer.FinishArchive(ArchivePath()));
   ArchiveContents contents;

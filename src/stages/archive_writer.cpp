@@ -65,6 +65,9 @@ bool ArchiveWriter::BeginArchive(const std::string& folder) {
   ArchiveDirectory.clear();
   taken_names_.clear();
   if (jobs_ > 1) StartPool();
+  // Compressing on this thread needs the compressor from the first entry
+  // on; with workers it is made only for an entry too large for them.
+  if (!pool_ && !compressor_) compressor_ = std::make_unique<Lzo1x999Compressor>();
   TempDataPath = folder + "tmp.dat";
   // Opened without truncating: the lock must be ours before the data of a
   // conversion that may still be running is touched. Until the file is

@@ -123,9 +123,9 @@ class ArchiveWriter {
   unsigned jobs_;
   CompressionPool::ThreadStarter start_thread_;
   ArchiveHeader HeaderBuffer;
-  // The compressor of the run's own thread, made when it first compresses
-  // an entry (with one job, or for an entry too large for the pool): with
-  // workers it is seldom needed, and its work memory is large.
+  // The compressor of the run's own thread: made by BeginArchive when there
+  // are no workers, otherwise only for the first entry too large for them
+  // (its work memory is large, and with workers it is seldom needed).
   std::unique_ptr<Lzo1x999Compressor> compressor_;
   std::string TempDataPath;
   FileHandle TempDataFile;  // a descriptor, so every write's failure is seen at once

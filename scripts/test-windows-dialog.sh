@@ -17,9 +17,8 @@
 #     scripts/test-windows-dialog.sh [--screenshot FILE]
 #
 # Uses build-windows/trh2avd.exe and build/trh2avd (scripts/build-windows.sh,
-# scripts/build.sh), the wine prefix in $WINEPREFIX (else one of its own in
-# build-windows/wine-dialog), and the packages of `scripts/setup.sh
-# --windows`. With --screenshot it takes no test: it shows the dialog in
+# scripts/build.sh), a wine prefix of its own (build-windows/wine-dialog,
+# made once), and the packages of `scripts/setup.sh --windows`. With --screenshot it takes no test: it shows the dialog in
 # Japanese in a wine desktop window (with its title bar), saves FILE as a PNG
 # cropped to the dialog, and closes it (in a prefix of its own,
 # build-windows/wine-screenshot, whose fonts it sets).
@@ -49,12 +48,14 @@ xvfb_pid=
 program_pid=
 started_server=no
 export WINEDEBUG=-all
-export WINEPREFIX=${WINEPREFIX:-$repo/build-windows/wine-dialog}
-# The screenshot's fonts are set in a prefix of its own.
+# A prefix of its own: its wine server must start on this script's display
+# (one started without a display, as scripts/test-windows.sh's is, shows no
+# window: the dialog fails with 0x80004005). The screenshot's fonts are set
+# in another.
+export WINEPREFIX=$repo/build-windows/wine-dialog
 [ -z "$screenshot" ] || WINEPREFIX=$repo/build-windows/wine-screenshot
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  # Only a server this script started: the caller's keeps running.
   [ "$started_server" = yes ] && wineserver -k 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
@@ -86,10 +87,12 @@ if [ ! -d "$WINEPREFIX" ]; then
   timeout 60 wineserver -w || true  # its server ends a moment later; the persistent one follows
 fi
 # A running wine server and a booted prefix: without them every start
-# takes seconds and the first can time out. A server that runs already
-# (scripts/test-windows.sh starts one) is kept.
-started_server=no
-wineserver -p 2>/dev/null && started_server=yes
+# takes seconds and the first can time out. One left running without a
+# display by an interrupted run is stopped first.
+wineserver -k 2>/dev/null || true
+timeout 60 wineserver -w || true
+wineserver -p || fail "the wine server did not start"
+started_server=yes
 timeout 120 wine wineboot </dev/null >/dev/null 2>&1 || fail "wine wineboot failed"
 
 # The dialog's window: its title, and the size a dialog has (wine makes a

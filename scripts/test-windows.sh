@@ -31,9 +31,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 # A persistent server and a booted prefix: every process then starts in a
 # tenth of a second, where each would otherwise take seconds.
-wineserver -p
+# A server already running for this prefix is used as it is, and left running.
+if wineserver -p 2>/dev/null; then
+  trap 'wineserver -k 2>/dev/null || true' EXIT
+fi
 wine wineboot </dev/null >/dev/null 2>&1
-trap 'wineserver -k 2>/dev/null || true' EXIT
 
 heading 3 "the Windows tests under wine"
 ctest --test-dir build-windows --output-on-failure -j"$(nproc)" 2>&1 | tee build-windows/ctest.log
@@ -41,6 +43,8 @@ passed=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' buil
 skipped=$(grep -c '(Skipped)$' build-windows/ctest.log || true)
 
 heading 4 "the folder dialog, driven on a virtual display (Xvfb, xdotool)"
-scripts/test-windows-dialog.sh
+# In its prefix of its own: a prefix booted without a display (ours, above)
+# has a desktop that shows no window.
+env -u WINEPREFIX -u WINEDLLOVERRIDES scripts/test-windows-dialog.sh
 echo "test-windows.sh: all passed: ${passed:-?} tests under wine (${skipped} of them skipped, each" \
   "with its reason above), and the folder dialog's three cases" >&2

@@ -24,10 +24,9 @@ class OwnedHandle {
   HANDLE handle_;
 };
 
-}  // namespace
-
-ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, uint64_t max_size) {
-  data.clear();
+// Reads the file over the buffer's old bytes; on failure the buffer holds
+// whatever was there, and errno tells the reason.
+ReadStatus ReadOverBuffer(const std::string& path, std::vector<uint8_t>& data, uint64_t max_size) {
   // Shared for reading, writing and deletion: the game's files are only
   // read, and nobody else's work is held up by it.
   const OwnedHandle file(CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
@@ -60,6 +59,7 @@ ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, ui
   }
   const auto size = static_cast<size_t>(file_size);
   try {
+    if (size > data.capacity()) data.clear();  // the old bytes need not move into the larger buffer
     data.resize(size);
   } catch (const std::bad_alloc&) {
     errno = ENOMEM;
@@ -79,13 +79,21 @@ ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, ui
     }
     done += got;
   }
-  if (done != size) {
+  return done == size ? ReadStatus::kOk : ReadStatus::kReadFailed;
+}
+
+}  // namespace
+
+ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, uint64_t max_size) {
+  // Emptied on every failure; on success resized over the last file's
+  // bytes, which the read overwrites.
+  const ReadStatus status = ReadOverBuffer(path, data, max_size);
+  if (status != ReadStatus::kOk) {
     const int saved = errno;
     data.clear();
     errno = saved;
-    return ReadStatus::kReadFailed;
   }
-  return ReadStatus::kOk;
+  return status;
 }
 
 bool FileSize(const std::string& path, uint64_t& size) {

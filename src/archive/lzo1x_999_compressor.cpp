@@ -244,33 +244,57 @@ void Lzo1x999Compressor::PrepareBlock(uint32_t start) {
   block_start_ = start;
   block_end_ = start + std::min(kBlockSize, size_ - start);
   sorted_from_ = start > kWindow ? start - kWindow : 0;
-  const uint32_t count = block_end_ - sorted_from_;
-  std::fill(bucket_.begin(), bucket_.end(), 0);
+  const uint32_t from = sorted_from_;
+  const uint32_t count = block_end_ - from;
+  const uint32_t window_part = start - from;
+  const uint8_t* const in = in_;
+  uint16_t* const hash = hash_.data();
+  uint32_t* const bucket = bucket_.data();
+  uint32_t* const sorted = sorted_.data();
+  uint32_t* const rank = rank_.data();
+
   const uint32_t plain_end = std::min(block_end_, size_ >= 2 ? size_ - 2 : 0);
-  uint32_t position = sorted_from_;
+  uint32_t position = from;
   for (; position < plain_end; ++position) {
-    const uint32_t b0 = in_[position], b1 = in_[position + 1], b2 = in_[position + 2];
-    const uint32_t key = HashTriple(b0, b1, b2);
-    hash_[position - sorted_from_] = static_cast<uint16_t>(key);
-    ++bucket_[key];
+    hash[position - from] = static_cast<uint16_t>(HashTriple(in[position], in[position + 1], in[position + 2]));
   }
-  for (; position < block_end_; ++position) {
-    const uint32_t key = Hash3(position);
-    hash_[position - sorted_from_] = static_cast<uint16_t>(key);
-    ++bucket_[key];
+  for (; position < block_end_; ++position) hash[position - from] = static_cast<uint16_t>(Hash3(position));
+
+  // Neighbours with the same hash (runs, flat areas) are counted and placed
+  // as one group: one update of their bucket instead of a chain of updates
+  // each waiting on the one before.
+  std::fill(bucket_.begin(), bucket_.end(), 0);
+  for (uint32_t i = 0; i < count;) {
+    const uint16_t key = hash[i];
+    uint32_t next = i + 1;
+    while (next < count && hash[next] == key) ++next;
+    bucket[key] += next - i;
+    i = next;
   }
-  uint32_t next = 0;
-  for (uint32_t& bucket : bucket_) {
-    const uint32_t size = bucket;
-    bucket = next;
-    next += size;
+  uint32_t total = 0;
+  for (uint32_t key = 0; key < kHashSize; ++key) {
+    const uint32_t size = bucket[key];
+    bucket[key] = total;
+    total += size;
   }
-  const uint32_t window_part = start - sorted_from_;
-  for (uint32_t i = 0; i < window_part; ++i) sorted_[bucket_[hash_[i]]++] = sorted_from_ + i;
-  for (uint32_t i = window_part; i < count; ++i) {
-    const uint32_t slot = bucket_[hash_[i]]++;
-    sorted_[slot] = sorted_from_ + i;
-    rank_[i - window_part] = slot;
+  // The window before the block is only met as candidates; the block's own
+  // positions also note where they landed.
+  for (uint32_t i = 0; i < window_part;) {
+    const uint16_t key = hash[i];
+    uint32_t slot = bucket[key];
+    do {
+      sorted[slot++] = from + i++;
+    } while (i < window_part && hash[i] == key);
+    bucket[key] = slot;
+  }
+  for (uint32_t i = window_part; i < count;) {
+    const uint16_t key = hash[i];
+    uint32_t slot = bucket[key];
+    do {
+      rank[i - window_part] = slot;
+      sorted[slot++] = from + i++;
+    } while (i < count && hash[i] == key);
+    bucket[key] = slot;
   }
 }
 

@@ -312,20 +312,31 @@ void Lzo1x999Compressor::Skip(uint32_t position) {
 
 void Lzo1x999Compressor::Search(uint32_t position, uint32_t chain_limit) {
   if (position >= block_end_) PrepareBlock(position);
+  const uint8_t* const in = in_;
+  const uint32_t from = sorted_from_;
+  const uint16_t* const hash = hash_.data();
+  uint16_t* const chain_count = chain_count_.data();
+  uint32_t* const pair_head = pair_head_.data();
   // Searches mostly follow each other position by position: what a search
   // a few positions on will look up first is fetched ahead, off the
   // critical path.
   const uint32_t soon = position + kPrefetchDistance;
   if (soon + 1 < block_end_) {
-    __builtin_prefetch(&chain_count_[hash_[soon - sorted_from_]]);
-    __builtin_prefetch(&pair_head_[Load16(in_ + soon)]);
+    __builtin_prefetch(&chain_count[hash[soon - from]]);
+    __builtin_prefetch(&pair_head[Load16(in + soon)]);
     const uint32_t rank = rank_[soon - block_start_];
     __builtin_prefetch(sorted_.data() + (rank >= 4 ? rank - 4 : 0));  // its newest candidates
   }
   const uint32_t look = std::min(kLongestMatch, size_ - position);
-  const uint32_t key = hash_[position - sorted_from_];
-  const uint32_t candidates = std::min<uint32_t>(chain_count_[key], chain_limit);
-  ++chain_count_[key];
+  const uint32_t key = hash[position - from];
+  const uint32_t candidates = std::min<uint32_t>(chain_count[key], chain_limit);
+  ++chain_count[key];
+  // The position that leaves the window as this one enters.
+  if (position >= kWindow) --chain_count[hash[position - kWindow - from]];
+  // The newest position with the same two bytes, if still in the window.
+  uint32_t& pair_slot = pair_head[Key2(position)];
+  const uint32_t pair_mark = pair_slot;
+  pair_slot = position + kWindow + 1;
 
   SearchResult& found = last_;
   found.position = position;
@@ -334,48 +345,47 @@ void Lzo1x999Compressor::Search(uint32_t position, uint32_t chain_limit) {
   found.first_at_length = 0;
   if (look <= 1) {
     searched_length_[position & kRingMask] = kNeverSearched;
-  } else {
-    // The newest position with the same two bytes, if still in the window.
-    const uint32_t pair_mark = pair_head_[Key2(position)];
-    if (pair_mark > position) {
-      const uint32_t pair = pair_mark - kWindow - 1;
-      found.first_at_length = 1u << 2;
-      found.first_position[2] = pair;
-      uint32_t best = 2;
-      uint32_t best_position = pair;
-      if (look >= 3) {
-        // The walk compares bytes 0, 1 and the two around the current best
-        // end before anything else; byte 2 follows from the hash.
-        const uint8_t* here = in_ + position;
-        const uint16_t head = Load16(here);
-        uint16_t tail = Load16(here + best - 1);
-        const uint32_t* chain = sorted_.data() + rank_[position - block_start_];
-        for (uint32_t left = candidates; left > 0; --left) {
-          const uint32_t node = *--chain;
-          const uint8_t* there = in_ + node;
-          if (Load16(there + best - 1) != tail || Load16(there) != head) continue;
-          const uint32_t length = 3 + CommonLength(here + 3, there + 3, look - 3);
-          if (length < kShortenableLengths && (found.first_at_length >> length & 1) == 0) {
-            found.first_at_length |= uint64_t{1} << length;
-            found.first_position[length] = node;
-          }
-          if (length > best) {
-            best = length;
-            best_position = node;
-            // A longer match than the candidate itself found when it was
-            // searched: what lies behind it was already beaten there.
-            if (length == look || length > searched_length_[node & kRingMask]) break;
-            tail = Load16(here + best - 1);
-          }
+    return;
+  }
+  if (pair_mark > position) {
+    const uint32_t pair = pair_mark - kWindow - 1;
+    uint64_t first_at_length = 1u << 2;
+    found.first_position[2] = pair;
+    uint32_t best = 2;
+    uint32_t best_position = pair;
+    if (look >= 3) {
+      // The walk compares bytes 0, 1 and the two around the current best
+      // end before anything else; byte 2 follows from the hash.
+      const uint8_t* here = in + position;
+      const uint16_t head = Load16(here);
+      uint16_t tail = Load16(here + best - 1);
+      const uint16_t* const searched_length = searched_length_.data();
+      const uint32_t* chain = sorted_.data() + rank_[position - block_start_];
+      const uint32_t* const chain_end = chain - candidates;
+      while (chain != chain_end) {
+        const uint32_t node = *--chain;
+        const uint8_t* there = in + node;
+        if (Load16(there + best - 1) != tail || Load16(there) != head) continue;
+        const uint32_t length = 3 + CommonLength(here + 3, there + 3, look - 3);
+        if (length < kShortenableLengths && (first_at_length >> length & 1) == 0) {
+          first_at_length |= uint64_t{1} << length;
+          found.first_position[length] = node;
+        }
+        if (length > best) {
+          best = length;
+          best_position = node;
+          // A longer match than the candidate itself found when it was
+          // searched: what lies behind it was already beaten there.
+          if (length == look || length > searched_length[node & kRingMask]) break;
+          tail = Load16(here + best - 1);
         }
       }
-      found.length = best;
-      found.offset = position - best_position;
     }
-    searched_length_[position & kRingMask] = static_cast<uint16_t>(found.length);
+    found.first_at_length = first_at_length;
+    found.length = best;
+    found.offset = position - best_position;
   }
-  Retire(position);
-  pair_head_[Key2(position)] = position + kWindow + 1;
+  searched_length_[position & kRingMask] = static_cast<uint16_t>(found.length);
 }
 
 uint32_t Lzo1x999Compressor::OffsetOfFirstAt(uint32_t length) const {

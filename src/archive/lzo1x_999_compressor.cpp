@@ -298,16 +298,41 @@ void Lzo1x999Compressor::PrepareBlock(uint32_t start) {
   }
 }
 
-void Lzo1x999Compressor::Retire(uint32_t position) {
-  if (position >= kWindow) --chain_count_[hash_[position - kWindow - sorted_from_]];
-}
+void Lzo1x999Compressor::SkipRange(uint32_t first, uint32_t end) {
+  uint32_t position = first;
+  while (position < end) {
+    if (position >= block_end_) PrepareBlock(position);
+    const uint32_t stop = std::min(end, block_end_);
+    const uint32_t from = sorted_from_;
+    const uint16_t* const hash = hash_.data();
+    uint16_t* const chain_count = chain_count_.data();
+    // The counts are only read by searches, so the positions entering and
+    // those leaving the window are counted apart, each run of equal hashes
+    // in one step.
+    const auto count_in = [&](uint32_t begin, uint32_t finish, uint16_t step) {
+      for (uint32_t i = begin; i < finish;) {
+        const uint16_t key = hash[i];
+        uint16_t group = step;
+        while (++i < finish && hash[i] == key) group = static_cast<uint16_t>(group + step);
+        chain_count[key] = static_cast<uint16_t>(chain_count[key] + group);
+      }
+    };
+    count_in(position - from, stop - from, 1);
+    const uint32_t leaving = std::max(position, kWindow);
+    if (leaving < stop) count_in(leaving - kWindow - from, stop - kWindow - from, 0xFFFF);
 
-void Lzo1x999Compressor::Skip(uint32_t position) {
-  if (position >= block_end_) PrepareBlock(position);
-  Retire(position);
-  ++chain_count_[hash_[position - sorted_from_]];
-  searched_length_[position & kRingMask] = kNeverSearched;
-  pair_head_[Key2(position)] = position + kWindow + 1;
+    uint16_t* const searched_length = searched_length_.data();
+    uint32_t* const pair_head = pair_head_.data();
+    const uint32_t plain_stop = std::min(stop, size_ - 1);  // two bytes left
+    for (; position < plain_stop; ++position) {
+      searched_length[position & kRingMask] = kNeverSearched;
+      pair_head[Load16(in_ + position)] = position + kWindow + 1;
+    }
+    for (; position < stop; ++position) {
+      searched_length[position & kRingMask] = kNeverSearched;
+      pair_head[Key2(position)] = position + kWindow + 1;
+    }
+  }
 }
 
 void Lzo1x999Compressor::Search(uint32_t position, uint32_t chain_limit) {
@@ -494,7 +519,7 @@ int Lzo1x999Compressor::Compress(std::span<const uint8_t> data, std::vector<uint
     out.RunBeforeMatch(in_ + literals_start, literals);
     literals = 0;
     out.Match(length, offset);
-    for (uint32_t inside = position + ahead + 1; inside < position + length; ++inside) Skip(inside);
+    SkipRange(position + ahead + 1, position + length);
     position += length;
     if (position < size_) Search(position, kChainLimit);
   }

@@ -335,7 +335,10 @@ void Lzo1x999Compressor::SkipRange(uint32_t first, uint32_t end) {
   }
 }
 
-void Lzo1x999Compressor::Search(uint32_t position, uint32_t chain_limit) {
+// Taken into the main loop at each of its calls: a search runs for nearly
+// every position, and a call's saving and reloading cost as much as some
+// walks.
+__attribute__((always_inline)) inline void Lzo1x999Compressor::Search(uint32_t position, uint32_t chain_limit) {
   if (position >= block_end_) PrepareBlock(position);
   const uint8_t* const in = in_;
   const uint32_t from = sorted_from_;

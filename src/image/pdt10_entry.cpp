@@ -9,7 +9,9 @@
 namespace trh2avd {
 
 void PrepareEntryBuffer(const Pdt10Layout& layout, std::vector<uint8_t>& entry) {
-  entry.assign(layout.EntryLength(true), 0);
+  // No clearing: the reductions write every value of both planes, and the
+  // header is written whole.
+  entry.resize(layout.EntryLength(true));
 }
 
 void WritePdt10Header(const Pdt10Layout& layout, bool has_opacity, std::span<uint8_t> entry) {

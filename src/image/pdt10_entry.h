@@ -52,7 +52,8 @@ inline bool Pdt10SidesPlayable(const Pdt10Layout& layout) {
          uint64_t{layout.FullWidth} * layout.FullHeight <= kMaxPicturePixels;
 }
 
-// Zero-fills `entry` to the size of an entry with opacity plane.
+// Sizes `entry` for an entry with opacity plane; its bytes are left as they
+// are, for WritePdt10Header and a reduction to write them all.
 void PrepareEntryBuffer(const Pdt10Layout& layout, std::vector<uint8_t>& entry);
 
 void WritePdt10Header(const Pdt10Layout& layout, bool has_opacity, std::span<uint8_t> entry);

@@ -4,6 +4,30 @@
 #include <cstring>
 
 namespace trh2avd {
+namespace {
+
+// One value written `runs` times. The value sizes the formats use get a
+// fill of their own: a call to memcpy for every pixel of a run cost more
+// than the rest of the decoding.
+template <size_t kValueSize>
+void RepeatFixedValue(uint8_t* out, const uint8_t* value, size_t runs) {
+  for (size_t i = 0; i < runs; ++i, out += kValueSize) std::memcpy(out, value, kValueSize);
+}
+
+void RepeatValue(uint8_t* out, const uint8_t* value, size_t runs, size_t value_size) {
+  switch (value_size) {
+    case 1:
+      std::memset(out, *value, runs);
+      return;
+    case 3:
+      RepeatFixedValue<3>(out, value, runs);
+      return;
+    default:
+      for (size_t i = 0; i < runs; ++i, out += value_size) std::memcpy(out, value, value_size);
+  }
+}
+
+}  // namespace
 
 size_t DecodeRunRecords(std::span<const uint8_t> file, size_t position, std::span<uint8_t> out,
                         size_t value_size) {
@@ -19,9 +43,8 @@ size_t DecodeRunRecords(std::span<const uint8_t> file, size_t position, std::spa
       const uint8_t* value = file.data() + position;
       position += value_size;
       const size_t runs = std::min(count, capacity - written);
-      for (size_t i = 0; i < runs; ++i, ++written) {
-        std::memcpy(out.data() + written * value_size, value, value_size);
-      }
+      RepeatValue(out.data() + written * value_size, value, runs, value_size);
+      written += runs;
       if (runs < count) break;
     } else {
       // Values copied as they stand.

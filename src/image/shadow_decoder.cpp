@@ -1,5 +1,8 @@
 #include "image/shadow_decoder.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "common/bytes.h"
 #include "image/run_length.h"
 
@@ -11,8 +14,10 @@ DecodeStatus DecodeShadowData(std::span<const uint8_t> file, Mask& mask) {
   if (uint64_t{width} * height > kMaxPicturePixels) return DecodeStatus::kTooLarge;
   mask.Width = width;
   mask.Height = height;
-  mask.values.assign(size_t{width} * height, 0);
-  DecodeRunRecords(file, 4, mask.values, 1);
+  // Sized without clearing: only what the records do not reach is cleared.
+  mask.values.resize(size_t{width} * height);
+  const size_t decoded = DecodeRunRecords(file, 4, mask.values, 1);
+  std::fill(mask.values.begin() + static_cast<std::ptrdiff_t>(decoded), mask.values.end(), 0);
   return DecodeStatus::kOk;
 }
 

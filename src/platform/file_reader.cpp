@@ -12,8 +12,11 @@
 
 namespace trh2avd {
 
-ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, uint64_t max_size) {
-  data.clear();
+namespace {
+
+// Reads the file over the buffer's old bytes; on failure the buffer holds
+// whatever was there, and errno tells the reason.
+ReadStatus ReadOverBuffer(const std::string& path, std::vector<uint8_t>& data, uint64_t max_size) {
   const std::string resolved = ResolvePathCase(path);
   const int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return ReadStatus::kCannotOpen;
@@ -32,6 +35,7 @@ ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, ui
   }
   const auto size = static_cast<size_t>(info.st_size);
   try {
+    if (size > data.capacity()) data.clear();  // the old bytes need not move into the larger buffer
     data.resize(size);
   } catch (const std::bad_alloc&) {
     close(fd);
@@ -51,11 +55,25 @@ ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, ui
   }
   close(fd);
   if (done != size) {
-    data.clear();
     errno = saved;
     return ReadStatus::kReadFailed;
   }
   return ReadStatus::kOk;
+}
+
+}  // namespace
+
+ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, uint64_t max_size) {
+  // The buffer is emptied on every failure; on success it is resized over
+  // the last file's bytes, which the read overwrites (emptying it first
+  // would have it cleared whole for every file).
+  const ReadStatus status = ReadOverBuffer(path, data, max_size);
+  if (status != ReadStatus::kOk) {
+    const int saved = errno;
+    data.clear();
+    errno = saved;
+  }
+  return status;
 }
 
 std::string LastErrorText() { return std::strerror(errno); }

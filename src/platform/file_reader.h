@@ -21,7 +21,7 @@ inline constexpr uint64_t kMaxInputFileSize = 0xFFFFFFFFu;
 // Replaces the contents of `data` with the file's bytes; the buffer's
 // capacity is kept, so a caller that reads file after file reuses it. A
 // file of more than `max_size` bytes is refused before it is read. On
-// failure errno tells the reason.
+// failure `data` is empty and errno tells the reason.
 ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& data,
                          uint64_t max_size = kMaxInputFileSize);
 

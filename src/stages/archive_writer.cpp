@@ -65,6 +65,9 @@ bool ArchiveWriter::BeginArchive(const std::string& folder) {
   ArchiveDirectory.clear();
   taken_names_.clear();
   if (jobs_ > 1) StartPool();
+  // Compressing on this thread needs the compressor from the first entry
+  // on; with workers it is made only for an entry too large for them.
+  if (!pool_ && !compressor_) compressor_ = std::make_unique<Lzo1x999Compressor>();
   TempDataPath = folder + "tmp.dat";
   // Opened without truncating: the lock must be ours before the data of a
   // conversion that may still be running is touched. Until the file is
@@ -124,6 +127,15 @@ void ArchiveWriter::FailCollecting() {
 }
 
 int ArchiveWriter::AddArchiveEntry(std::string_view name, std::span<const uint8_t> data, std::string_view source) {
+  return AddEntry(name, data, source, nullptr);
+}
+
+int ArchiveWriter::HandOverArchiveEntry(std::string_view name, std::vector<uint8_t>& data, std::string_view source) {
+  return AddEntry(name, data, source, &data);
+}
+
+int ArchiveWriter::AddEntry(std::string_view name, std::span<const uint8_t> data, std::string_view source,
+                            std::vector<uint8_t>* owner) {
   if (failed_) return kEntryRefused;
   // The problems of entries added earlier come first.
   if (pool_ && !TakeOutCompressed(false)) return kEntryRefused;
@@ -149,15 +161,20 @@ int ArchiveWriter::AddArchiveEntry(std::string_view name, std::span<const uint8_
       if (!TakeOutOldest(true)) return kEntryRefused;
     }
     CompressionPool::Slot& slot = pool_->NextSlot();
-    slot.data.assign(data.begin(), data.end());
+    if (owner != nullptr) {
+      slot.data.swap(*owner);  // the slot's last buffer goes back to the stage
+    } else {
+      slot.data.assign(data.begin(), data.end());
+    }
     slot.name.assign(name);
     slot.source.assign(source);
     pool_->Submit();
     return static_cast<int>(EntryCount());
   }
 
+  if (!compressor_) compressor_ = std::make_unique<Lzo1x999Compressor>();
   size_t packed_size = 0;
-  const int result = compressor_.Compress(data, PackBuffer, packed_size);
+  const int result = compressor_->Compress(data, PackBuffer, packed_size);
   if (result != 0) {
     problems_.Report(ProblemKind::kCompressionFailed, source, shown.c_str(), result);
     return kEntryRefused;

@@ -57,6 +57,11 @@ class ArchiveWriter {
   // reported first. The first failed write removes "tmp.dat" and fails the
   // writer for good; it is seen here at the latest.
   int AddArchiveEntry(std::string_view name, std::span<const uint8_t> data, std::string_view source = {});
+  // AddArchiveEntry for a stage that builds each entry in a buffer of its
+  // own: the bytes of `data` are taken instead of copied, and `data` comes
+  // back as a buffer to build the next entry in (what it holds is left
+  // unspecified).
+  int HandOverArchiveEntry(std::string_view name, std::vector<uint8_t>& data, std::string_view source = {});
   // Leaves "tmp.dat" behind when the writer ends without its archive (after
   // a script that could not be translated); otherwise it is removed.
   void KeepTempData() { keep_temp_data_ = true; }
@@ -86,6 +91,10 @@ class ArchiveWriter {
 
  private:
   void StartPool();
+  // Both ways of adding; `owner`, when given, holds exactly `data` and
+  // may give its buffer away.
+  int AddEntry(std::string_view name, std::span<const uint8_t> data, std::string_view source,
+               std::vector<uint8_t>* owner);
   // Header, directory and the collected data; false when any of it could
   // not be written (reported).
   bool WriteArchiveFile(PartFile& partial);
@@ -114,7 +123,10 @@ class ArchiveWriter {
   unsigned jobs_;
   CompressionPool::ThreadStarter start_thread_;
   ArchiveHeader HeaderBuffer;
-  Lzo1x999Compressor compressor_;
+  // The compressor of the run's own thread: made by BeginArchive when there
+  // are no workers, otherwise only for the first entry too large for them
+  // (its work memory is large, and with workers it is seldom needed).
+  std::unique_ptr<Lzo1x999Compressor> compressor_;
   std::string TempDataPath;
   FileHandle TempDataFile;  // a descriptor, so every write's failure is seen at once
   uint64_t temp_data_length_ = 0;

@@ -41,7 +41,8 @@ void CgConverter::ConvertCgImage(const std::string& path) {
   const std::string name = PictureEntryName(path);
   if (name == kMapEntryName) ApplyMapTileStep(layout, entry_);
   WritePdt10Header(layout, has_opacity, entry_);
-  archive_.AddArchiveEntry(name, std::span(entry_).first(layout.EntryLength(has_opacity)), path);
+  entry_.resize(layout.EntryLength(has_opacity));
+  archive_.HandOverArchiveEntry(name, entry_, path);
 }
 
 bool ReduceCgPicture(const Picture& picture, const Pdt10Layout& layout, std::vector<uint8_t>& entry) {

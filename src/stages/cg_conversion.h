@@ -29,7 +29,7 @@ class CgConverter {
   Progress* progress_;
   PictureFile file_;
   Picture picture_;
-  std::vector<uint8_t> entry_;
+  std::vector<uint8_t> entry_;  // handed to the archive, which gives a buffer back
 };
 
 // Halves a picture into the colour and opacity planes of `entry`; true when

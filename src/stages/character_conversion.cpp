@@ -93,7 +93,7 @@ void CharacterConverter::ConvertCharacterImage(const std::string& picture_path, 
   PrepareEntryBuffer(layout, entry_);
   ReduceCharacterPicture(picture_, mask_.values, layout, entry_);
   WritePdt10Header(layout, true, entry_);
-  archive_.AddArchiveEntry(PictureEntryName(picture_path), entry_, picture_path);
+  archive_.HandOverArchiveEntry(PictureEntryName(picture_path), entry_, picture_path);
 }
 
 void ReduceCharacterPicture(const Picture& picture, const std::vector<uint8_t>& mask, const Pdt10Layout& layout,

@@ -36,7 +36,7 @@ class CharacterConverter {
   Picture picture_;
   Mask mask_;
   std::string mask_path_;  // the mask in mask_, as decoded; empty when none
-  std::vector<uint8_t> entry_;
+  std::vector<uint8_t> entry_;  // handed to the archive, which gives a buffer back
 };
 
 // The shadow file of a picture, from the picture's file name: pictures

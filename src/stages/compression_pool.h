@@ -39,7 +39,7 @@ class CompressionPool {
   // Entries each worker may have waiting or in flight: enough that a worker
   // finds the next entry ready when it finishes one, few enough to keep
   // memory small.
-  static constexpr size_t kSlotsPerWorker = 2;
+  static constexpr size_t kSlotsPerWorker = 4;
   // A slot whose buffers grew beyond this for one large entry gives the
   // memory back once that entry is taken out.
   static constexpr size_t kKeptBufferBytes = size_t{4} << 20;

@@ -19,7 +19,7 @@ void AddFileToArchive(const std::string& path, std::vector<uint8_t>& buffer, Arc
   const uint64_t limit = std::min<uint64_t>(kMaxInputFileSize, archive.RemainingCapacity());
   const bool read = ReadInputFile(path, buffer, problems, limit);
   if (progress != nullptr) progress->StartFile(path, read ? buffer.size() : 0);
-  if (read) archive.AddArchiveEntry(LastPathComponent(path), buffer, path);
+  if (read) archive.HandOverArchiveEntry(LastPathComponent(path), buffer, path);
 }
 
 }  // namespace

@@ -32,8 +32,19 @@ std::vector<int> PaletteIndices(const Picture& picture) {
   return indices;
 }
 
-Picture Decode(const std::vector<uint8_t>& file, DecodeStatus expected = DecodeStatus::kOk) {
+// A buffer as a conversion hands it on: full of the picture before, here
+// palette entry 9 everywhere, which no pixel the decoder leaves unwritten
+// may keep.
+Picture UsedPicture() {
   Picture picture;
+  const Colour stale = Palette()[9];
+  for (int i = 0; i < 4096; ++i) picture.pixels.insert(picture.pixels.end(), stale.begin(), stale.end());
+  return picture;
+}
+
+// Decodes into a used buffer.
+Picture Decode(const std::vector<uint8_t>& file, DecodeStatus expected = DecodeStatus::kOk) {
+  Picture picture = UsedPicture();
   EXPECT_EQ(DecodeMoeData(file, picture), expected);
   return picture;
 }
@@ -108,7 +119,7 @@ TEST(MoeDecoderTest, DamagedStreamsStopWhereTheyAre) {
            {"an index beyond the file", far_index, 0},
            {"no flag bytes at all", no_flags, 0},
        }) {
-    Picture picture;
+    Picture picture = UsedPicture();
     ASSERT_EQ(DecodeMoeData(c.file, picture), DecodeStatus::kOk) << c.what;
     const auto pixels = PaletteIndices(picture);
     EXPECT_EQ(picture.pixels.size(), size_t{picture.Width} * picture.Height * 3) << c.what;

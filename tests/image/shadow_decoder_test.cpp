@@ -24,6 +24,7 @@ TEST(ShadowDecoderTest, Records) {
            {"only the size bytes", "02 00 02 00", "00 00 00 00"},
        }) {
     Mask mask;
+    mask.values.assign(16, 0x0E);  // the mask before: none of it may remain
     ASSERT_EQ(DecodeShadowData(Hex(c.file), mask), DecodeStatus::kOk) << c.what;
     EXPECT_EQ(mask.values, Hex(c.values)) << c.what;
   }

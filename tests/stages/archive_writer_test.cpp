@@ -231,6 +231,30 @@ TEST_P(ArchiveWriterTest, TakenNameIsReportedNamingBothFiles) {
   EXPECT_EQ(problems_.Records()[0].file, "CG/DUP.MOE");
 }
 
+// Entries built one after the other in one buffer and handed over, as the
+// picture stages do: each keeps its own bytes, however many are still being
+// compressed while the next is built in the buffer that came back.
+TEST_P(ArchiveWriterTest, EntriesHandedOverInOneBufferKeepTheirOwnBytes) {
+  ArchiveWriter writer(problems_, GetParam());
+  ASSERT_TRUE(writer.BeginArchive(dir_.Folder()));
+  std::vector<uint8_t> buffer;
+  std::vector<std::vector<uint8_t>> expected;
+  for (size_t i = 0; i < 20; ++i) {
+    buffer.resize(1000 + 5000 * (i % 4));  // sizes go up and down, as pictures do
+    for (size_t k = 0; k < buffer.size(); ++k) buffer[k] = static_cast<uint8_t>((k * (i + 3)) >> 2);
+    expected.push_back(buffer);
+    const std::string name = std::to_string(100 + i) + ".DAT";
+    EXPECT_EQ(writer.HandOverArchiveEntry(name, buffer), static_cast<int>(i + 1));
+  }
+  ASSERT_TRUE(writer.FinishArchive(ArchivePath()));
+  ArchiveContents contents;
+  std::string error;
+  ASSERT_TRUE(ReadArchive(ReadFileBytes(ArchivePath()), contents, error)) << error;
+  ASSERT_EQ(contents.data.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(contents.data[i], expected[i]) << i;  // names sort as added
+  EXPECT_EQ(console_.Text(), "");
+}
+
 TEST_P(ArchiveWriterTest, EntryBeyondTheDirectoryCapacityIsRefusedAndTheRestWritten) {
   ArchiveWriter writer(problems_, GetParam());
   ASSERT_TRUE(writer.BeginArchive(dir_.Folder()));

@@ -244,64 +244,127 @@ void Lzo1x999Compressor::PrepareBlock(uint32_t start) {
   block_start_ = start;
   block_end_ = start + std::min(kBlockSize, size_ - start);
   sorted_from_ = start > kWindow ? start - kWindow : 0;
-  const uint32_t count = block_end_ - sorted_from_;
-  std::fill(bucket_.begin(), bucket_.end(), 0);
+  const uint32_t from = sorted_from_;
+  const uint32_t count = block_end_ - from;
+  const uint32_t window_part = start - from;
+  const uint8_t* const in = in_;
+  uint16_t* const hash = hash_.data();
+  uint32_t* const bucket = bucket_.data();
+  uint32_t* const sorted = sorted_.data();
+  uint32_t* const rank = rank_.data();
+
   const uint32_t plain_end = std::min(block_end_, size_ >= 2 ? size_ - 2 : 0);
-  uint32_t position = sorted_from_;
+  uint32_t position = from;
   for (; position < plain_end; ++position) {
-    const uint32_t b0 = in_[position], b1 = in_[position + 1], b2 = in_[position + 2];
-    const uint32_t key = HashTriple(b0, b1, b2);
-    hash_[position - sorted_from_] = static_cast<uint16_t>(key);
-    ++bucket_[key];
+    hash[position - from] = static_cast<uint16_t>(HashTriple(in[position], in[position + 1], in[position + 2]));
   }
-  for (; position < block_end_; ++position) {
-    const uint32_t key = Hash3(position);
-    hash_[position - sorted_from_] = static_cast<uint16_t>(key);
-    ++bucket_[key];
+  for (; position < block_end_; ++position) hash[position - from] = static_cast<uint16_t>(Hash3(position));
+
+  // Neighbours with the same hash (runs, flat areas) are counted and placed
+  // as one group: one update of their bucket instead of a chain of updates
+  // each waiting on the one before.
+  std::fill(bucket_.begin(), bucket_.end(), 0);
+  for (uint32_t i = 0; i < count;) {
+    const uint16_t key = hash[i];
+    uint32_t next = i + 1;
+    while (next < count && hash[next] == key) ++next;
+    bucket[key] += next - i;
+    i = next;
   }
-  uint32_t next = 0;
-  for (uint32_t& bucket : bucket_) {
-    const uint32_t size = bucket;
-    bucket = next;
-    next += size;
+  uint32_t total = 0;
+  for (uint32_t key = 0; key < kHashSize; ++key) {
+    const uint32_t size = bucket[key];
+    bucket[key] = total;
+    total += size;
   }
-  const uint32_t window_part = start - sorted_from_;
-  for (uint32_t i = 0; i < window_part; ++i) sorted_[bucket_[hash_[i]]++] = sorted_from_ + i;
-  for (uint32_t i = window_part; i < count; ++i) {
-    const uint32_t slot = bucket_[hash_[i]]++;
-    sorted_[slot] = sorted_from_ + i;
-    rank_[i - window_part] = slot;
+  // The window before the block is only met as candidates; the block's own
+  // positions also note where they landed.
+  for (uint32_t i = 0; i < window_part;) {
+    const uint16_t key = hash[i];
+    uint32_t slot = bucket[key];
+    do {
+      sorted[slot++] = from + i++;
+    } while (i < window_part && hash[i] == key);
+    bucket[key] = slot;
+  }
+  for (uint32_t i = window_part; i < count;) {
+    const uint16_t key = hash[i];
+    uint32_t slot = bucket[key];
+    do {
+      rank[i - window_part] = slot;
+      sorted[slot++] = from + i++;
+    } while (i < count && hash[i] == key);
+    bucket[key] = slot;
   }
 }
 
-void Lzo1x999Compressor::Retire(uint32_t position) {
-  if (position >= kWindow) --chain_count_[hash_[position - kWindow - sorted_from_]];
+void Lzo1x999Compressor::SkipRange(uint32_t first, uint32_t end) {
+  uint32_t position = first;
+  while (position < end) {
+    if (position >= block_end_) PrepareBlock(position);
+    const uint32_t stop = std::min(end, block_end_);
+    const uint32_t from = sorted_from_;
+    const uint16_t* const hash = hash_.data();
+    uint16_t* const chain_count = chain_count_.data();
+    // The counts are only read by searches, so the positions entering and
+    // those leaving the window are counted apart, each run of equal hashes
+    // in one step.
+    const auto count_in = [&](uint32_t begin, uint32_t finish, uint16_t step) {
+      for (uint32_t i = begin; i < finish;) {
+        const uint16_t key = hash[i];
+        uint16_t group = step;
+        while (++i < finish && hash[i] == key) group = static_cast<uint16_t>(group + step);
+        chain_count[key] = static_cast<uint16_t>(chain_count[key] + group);
+      }
+    };
+    count_in(position - from, stop - from, 1);
+    const uint32_t leaving = std::max(position, kWindow);
+    if (leaving < stop) count_in(leaving - kWindow - from, stop - kWindow - from, 0xFFFF);
+
+    uint16_t* const searched_length = searched_length_.data();
+    uint32_t* const pair_head = pair_head_.data();
+    const uint32_t plain_stop = std::min(stop, size_ - 1);  // two bytes left
+    for (; position < plain_stop; ++position) {
+      searched_length[position & kRingMask] = kNeverSearched;
+      pair_head[Load16(in_ + position)] = position + kWindow + 1;
+    }
+    for (; position < stop; ++position) {
+      searched_length[position & kRingMask] = kNeverSearched;
+      pair_head[Key2(position)] = position + kWindow + 1;
+    }
+  }
 }
 
-void Lzo1x999Compressor::Skip(uint32_t position) {
+// Taken into the main loop at each of its calls: a search runs for nearly
+// every position, and a call's saving and reloading cost as much as some
+// walks.
+__attribute__((always_inline)) inline void Lzo1x999Compressor::Search(uint32_t position, uint32_t chain_limit) {
   if (position >= block_end_) PrepareBlock(position);
-  Retire(position);
-  ++chain_count_[hash_[position - sorted_from_]];
-  searched_length_[position & kRingMask] = kNeverSearched;
-  pair_head_[Key2(position)] = position + kWindow + 1;
-}
-
-void Lzo1x999Compressor::Search(uint32_t position, uint32_t chain_limit) {
-  if (position >= block_end_) PrepareBlock(position);
+  const uint8_t* const in = in_;
+  const uint32_t from = sorted_from_;
+  const uint16_t* const hash = hash_.data();
+  uint16_t* const chain_count = chain_count_.data();
+  uint32_t* const pair_head = pair_head_.data();
   // Searches mostly follow each other position by position: what a search
   // a few positions on will look up first is fetched ahead, off the
   // critical path.
   const uint32_t soon = position + kPrefetchDistance;
   if (soon + 1 < block_end_) {
-    __builtin_prefetch(&chain_count_[hash_[soon - sorted_from_]]);
-    __builtin_prefetch(&pair_head_[Load16(in_ + soon)]);
+    __builtin_prefetch(&chain_count[hash[soon - from]]);
+    __builtin_prefetch(&pair_head[Load16(in + soon)]);
     const uint32_t rank = rank_[soon - block_start_];
     __builtin_prefetch(sorted_.data() + (rank >= 4 ? rank - 4 : 0));  // its newest candidates
   }
   const uint32_t look = std::min(kLongestMatch, size_ - position);
-  const uint32_t key = hash_[position - sorted_from_];
-  const uint32_t candidates = std::min<uint32_t>(chain_count_[key], chain_limit);
-  ++chain_count_[key];
+  const uint32_t key = hash[position - from];
+  const uint32_t candidates = std::min<uint32_t>(chain_count[key], chain_limit);
+  ++chain_count[key];
+  // The position that leaves the window as this one enters.
+  if (position >= kWindow) --chain_count[hash[position - kWindow - from]];
+  // The newest position with the same two bytes, if still in the window.
+  uint32_t& pair_slot = pair_head[Key2(position)];
+  const uint32_t pair_mark = pair_slot;
+  pair_slot = position + kWindow + 1;
 
   SearchResult& found = last_;
   found.position = position;
@@ -310,48 +373,47 @@ void Lzo1x999Compressor::Search(uint32_t position, uint32_t chain_limit) {
   found.first_at_length = 0;
   if (look <= 1) {
     searched_length_[position & kRingMask] = kNeverSearched;
-  } else {
-    // The newest position with the same two bytes, if still in the window.
-    const uint32_t pair_mark = pair_head_[Key2(position)];
-    if (pair_mark > position) {
-      const uint32_t pair = pair_mark - kWindow - 1;
-      found.first_at_length = 1u << 2;
-      found.first_position[2] = pair;
-      uint32_t best = 2;
-      uint32_t best_position = pair;
-      if (look >= 3) {
-        // The walk compares bytes 0, 1 and the two around the current best
-        // end before anything else; byte 2 follows from the hash.
-        const uint8_t* here = in_ + position;
-        const uint16_t head = Load16(here);
-        uint16_t tail = Load16(here + best - 1);
-        const uint32_t* chain = sorted_.data() + rank_[position - block_start_];
-        for (uint32_t left = candidates; left > 0; --left) {
-          const uint32_t node = *--chain;
-          const uint8_t* there = in_ + node;
-          if (Load16(there + best - 1) != tail || Load16(there) != head) continue;
-          const uint32_t length = 3 + CommonLength(here + 3, there + 3, look - 3);
-          if (length < kShortenableLengths && (found.first_at_length >> length & 1) == 0) {
-            found.first_at_length |= uint64_t{1} << length;
-            found.first_position[length] = node;
-          }
-          if (length > best) {
-            best = length;
-            best_position = node;
-            // A longer match than the candidate itself found when it was
-            // searched: what lies behind it was already beaten there.
-            if (length == look || length > searched_length_[node & kRingMask]) break;
-            tail = Load16(here + best - 1);
-          }
+    return;
+  }
+  if (pair_mark > position) {
+    const uint32_t pair = pair_mark - kWindow - 1;
+    uint64_t first_at_length = 1u << 2;
+    found.first_position[2] = pair;
+    uint32_t best = 2;
+    uint32_t best_position = pair;
+    if (look >= 3) {
+      // The walk compares bytes 0, 1 and the two around the current best
+      // end before anything else; byte 2 follows from the hash.
+      const uint8_t* here = in + position;
+      const uint16_t head = Load16(here);
+      uint16_t tail = Load16(here + best - 1);
+      const uint16_t* const searched_length = searched_length_.data();
+      const uint32_t* chain = sorted_.data() + rank_[position - block_start_];
+      const uint32_t* const chain_end = chain - candidates;
+      while (chain != chain_end) {
+        const uint32_t node = *--chain;
+        const uint8_t* there = in + node;
+        if (Load16(there + best - 1) != tail || Load16(there) != head) continue;
+        const uint32_t length = 3 + CommonLength(here + 3, there + 3, look - 3);
+        if (length < kShortenableLengths && (first_at_length >> length & 1) == 0) {
+          first_at_length |= uint64_t{1} << length;
+          found.first_position[length] = node;
+        }
+        if (length > best) {
+          best = length;
+          best_position = node;
+          // A longer match than the candidate itself found when it was
+          // searched: what lies behind it was already beaten there.
+          if (length == look || length > searched_length[node & kRingMask]) break;
+          tail = Load16(here + best - 1);
         }
       }
-      found.length = best;
-      found.offset = position - best_position;
     }
-    searched_length_[position & kRingMask] = static_cast<uint16_t>(found.length);
+    found.first_at_length = first_at_length;
+    found.length = best;
+    found.offset = position - best_position;
   }
-  Retire(position);
-  pair_head_[Key2(position)] = position + kWindow + 1;
+  searched_length_[position & kRingMask] = static_cast<uint16_t>(found.length);
 }
 
 uint32_t Lzo1x999Compressor::OffsetOfFirstAt(uint32_t length) const {
@@ -460,7 +522,7 @@ int Lzo1x999Compressor::Compress(std::span<const uint8_t> data, std::vector<uint
     out.RunBeforeMatch(in_ + literals_start, literals);
     literals = 0;
     out.Match(length, offset);
-    for (uint32_t inside = position + ahead + 1; inside < position + length; ++inside) Skip(inside);
+    SkipRange(position + ahead + 1, position + length);
     position += length;
     if (position < size_) Search(position, kChainLimit);
   }

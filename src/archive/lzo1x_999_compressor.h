@@ -47,14 +47,12 @@ class Lzo1x999Compressor {
   // first: a position's chain is then the run of entries just below its
   // own, and a walk reads one array backwards instead of following links.
   void PrepareBlock(uint32_t start);
-  // Enters `position` into the chains without searching (inside a match).
-  void Skip(uint32_t position);
+  // Enters the positions from `first` up to `end` into the chains without
+  // searching (inside a match).
+  void SkipRange(uint32_t first, uint32_t end);
   // Searches at `position` with at most `chain_limit` candidates, then
   // enters it; the result lands in last_.
   void Search(uint32_t position, uint32_t chain_limit);
-  // Forgets the position that falls out of the window as `position` is
-  // entered (the 2-byte table tells by itself).
-  void Retire(uint32_t position);
   uint32_t Hash3(uint32_t position) const;
   uint32_t Key2(uint32_t position) const;
   uint32_t OffsetOfFirstAt(uint32_t length) const;

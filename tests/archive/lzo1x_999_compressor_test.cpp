@@ -68,6 +68,22 @@ std::vector<uint8_t> FarBehindManyCandidates() {
   return data;
 }
 
+// Runs of one byte and of byte pairs, of many lengths, between short
+// stretches of noise: long chains of one hash, entered and leaving the
+// window in groups, and matches that reach across 256 Ki positions.
+std::vector<uint8_t> RunsOfManyLengths(size_t size, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<uint8_t> data;
+  while (data.size() < size) {
+    const size_t run = 1 + rng() % (rng() % 8 == 0 ? 3000 : 60);
+    const uint8_t a = static_cast<uint8_t>(rng() % 4), b = rng() % 3 == 0 ? static_cast<uint8_t>(rng()) : a;
+    for (size_t i = 0; i < run; ++i) data.push_back(i % 2 == 0 ? a : b);
+    for (size_t i = rng() % 6; i > 0; --i) data.push_back(static_cast<uint8_t>(rng()));
+  }
+  data.resize(size);
+  return data;
+}
+
 std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -118,6 +134,7 @@ TEST(Lzo1x999CompressorTest, HandMadeInputsPackAsTheLibraryPacksThem) {
       {"1 MiB + 1 of zeros", std::vector<uint8_t>((1u << 20) + 1, 0)},
       {"a look-ahead's shorter walk", FarBehindManyCandidates()},
       {"1 MiB + 1 mixed", Concat(Noise(1u << 19, 6), Periodic((1u << 19) + 1, {5, 6, 7}))},
+      {"runs of many lengths", RunsOfManyLengths(700000, 7)},
   };
   // All zero around the lengths where the literal, match and look-ahead
   // limits change.

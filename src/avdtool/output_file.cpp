@@ -41,24 +41,6 @@ std::FILE* CreateOutputFile(const std::string& path, bool force, std::string& er
   return file;
 }
 
-bool CloseOutputFile(std::FILE* file, const std::string& path, std::string& error) {
-  const bool ok = std::ferror(file) == 0 && std::fflush(file) == 0;
-  const int saved = errno;
-  if (std::fclose(file) != 0 || !ok) {
-    error = path + ": cannot write: " + std::strerror(ok ? errno : saved);
-    unlink(path.c_str());
-    return false;
-  }
-  return true;
-}
-
 void RemoveOutputFile(const std::string& path) { unlink(path.c_str()); }
-
-bool WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes, bool force, std::string& error) {
-  std::FILE* file = CreateOutputFile(path, force, error);
-  if (file == nullptr) return false;
-  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-  return CloseOutputFile(file, path, error);
-}
 
 }  // namespace trh2avd::avdtool

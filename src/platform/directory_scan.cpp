@@ -26,9 +26,7 @@ bool MayBeAFile(const std::string& path) {
 std::vector<std::string> ListFiles(std::string_view pattern, int* error) {
   std::vector<std::string> names;
   if (error != nullptr) *error = 0;
-  const size_t slash = pattern.rfind('/');
-  const std::string folder(slash == std::string_view::npos ? "" : pattern.substr(0, slash + 1));
-  const std::string_view wildcard = slash == std::string_view::npos ? pattern : pattern.substr(slash + 1);
+  const auto [folder, wildcard] = SplitListingPattern(pattern);
   const std::string resolved = ResolvePathCase(folder);
 
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(resolved.empty() ? "." : resolved.c_str()), closedir);

@@ -20,6 +20,14 @@ std::vector<std::string> ListFiles(std::string_view pattern, int* error = nullpt
 // listing order; nothing when it cannot be listed.
 std::vector<std::string> ListSubfolders(const std::string& folder);
 
+// A listing pattern cut at its last "/": the folder, with that "/" ("" when
+// there is none), and the wildcard after it (a view into `pattern`).
+struct ListingPattern {
+  std::string folder;
+  std::string_view wildcard;
+};
+ListingPattern SplitListingPattern(std::string_view pattern);
+
 // Wildcard match without regard to ASCII case, with the rule that a pattern
 // ending in ".*" also matches names that have no dot at all.
 bool MatchesWildcard(std::string_view pattern, std::string_view name);

@@ -5,17 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <new>
 
 #include "platform/path_resolve.h"
+#include "platform/read_over_buffer.h"
 
 namespace trh2avd {
 
-namespace {
-
-// Reads the file over the buffer's old bytes; on failure the buffer holds
-// whatever was there, and errno tells the reason.
 ReadStatus ReadOverBuffer(const std::string& path, std::vector<uint8_t>& data, uint64_t max_size) {
   const std::string resolved = ResolvePathCase(path);
   const int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -61,28 +57,11 @@ ReadStatus ReadOverBuffer(const std::string& path, std::vector<uint8_t>& data, u
   return ReadStatus::kOk;
 }
 
-}  // namespace
-
-ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, uint64_t max_size) {
-  // The buffer is emptied on every failure; on success it is resized over
-  // the last file's bytes, which the read overwrites (emptying it first
-  // would have it cleared whole for every file).
-  const ReadStatus status = ReadOverBuffer(path, data, max_size);
-  if (status != ReadStatus::kOk) {
-    const int saved = errno;
-    data.clear();
-    errno = saved;
-  }
-  return status;
-}
-
 bool FileSize(const std::string& path, uint64_t& size) {
   struct stat info;
   if (stat(ResolvePathCase(path).c_str(), &info) != 0) return false;
   size = static_cast<uint64_t>(info.st_size);
   return true;
 }
-
-std::string LastErrorText() { return std::strerror(errno); }
 
 }  // namespace trh2avd

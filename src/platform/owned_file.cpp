@@ -7,32 +7,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <utility>
-
-#include "platform/temp_file_guard.h"
 
 namespace trh2avd {
 
 FileHandle::FileHandle(const std::string& path, int flags, unsigned mode)
     : descriptor_(open(path.c_str(), flags, mode)), error_(descriptor_ < 0 ? errno : 0) {}
-
-FileHandle::FileHandle(FileHandle&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)), error_(other.error_) {}
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-  if (this != &other) {
-    Close();
-    descriptor_ = std::exchange(other.descriptor_, -1);
-    error_ = other.error_;
-  }
-  return *this;
-}
-
-bool FileHandle::Fail() {
-  error_ = errno;
-  return false;
-}
 
 bool FileHandle::WriteAll(std::span<const uint8_t> bytes) {
   const uint8_t* data = bytes.data();
@@ -78,8 +58,6 @@ bool FileHandle::Close() {
   return close(descriptor) == 0 || Fail();
 }
 
-std::string FileHandle::ErrorText() const { return std::strerror(error_); }
-
 LockedOpen OpenLocked(const std::string& path, FileHandle& file) {
   // A holder that ends removes the file it locked; the lock of a file just
   // removed is worth nothing, so the file now named so is tried instead.
@@ -110,9 +88,11 @@ namespace {
 
 constexpr int kPartFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
 
-// Creates `path` afresh. One left by a run that was killed is ours to
-// replace (the caller holds the conversion's lock), but only a plain file.
-FileHandle CreateAfresh(const std::string& path, int& error) {
+}  // namespace
+
+// One left by a run that was killed is ours to replace (the caller holds
+// the conversion's lock), but only a plain file.
+FileHandle PartFile::CreateAfresh(const std::string& path, int& error) {
   FileHandle file(path, kPartFlags);
   struct stat info;
   if (!file.IsOpen() && file.Error() == EEXIST && lstat(path.c_str(), &info) == 0) {
@@ -127,44 +107,14 @@ FileHandle CreateAfresh(const std::string& path, int& error) {
   return file;
 }
 
-}  // namespace
-
-PartFile::PartFile(std::string path) : path_(std::move(path)) {
-  const SignalHold hold;  // created and registered as one step
-  file_ = CreateAfresh(path_, error_);
-  if (file_.IsOpen()) RegisterTempFile(path_);
-  registered_ = file_.IsOpen();
-}
-
-PartFile::~PartFile() {
-  if (!registered_ || committed_) return;
-  file_.Close();
-  unlink(path_.c_str());
-  ReleaseTempFile(path_);
-}
-
-bool PartFile::Write(std::span<const uint8_t> bytes) {
-  if (file_.WriteAll(bytes)) return true;
-  error_ = file_.Error();
-  return false;
-}
-
-PartFile::Committed PartFile::Commit(const std::string& target) {
-  if (!file_.Sync() || !file_.Close()) {
-    error_ = file_.Error();
-    return Committed::kNotFlushed;
-  }
+PartFile::Committed PartFile::RenameOver(const std::string& target) {
   struct stat info;
   if (lstat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return Committed::kTargetNotRegular;
   if (std::rename(path_.c_str(), target.c_str()) != 0) {
     error_ = errno;
     return Committed::kNotRenamed;
   }
-  committed_ = true;
-  ReleaseTempFile(path_);
   return Committed::kCommitted;
 }
-
-std::string PartFile::ErrorText() const { return std::strerror(error_); }
 
 }  // namespace trh2avd

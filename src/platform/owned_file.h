@@ -87,6 +87,11 @@ class PartFile {
   std::string ErrorText() const;
 
  private:
+  // What each system does its own way (owned_file.cpp and its windows/
+  // twin): the creation above, and the check and rename of Commit.
+  static FileHandle CreateAfresh(const std::string& path, int& error);
+  Committed RenameOver(const std::string& target);
+
   std::string path_;
   FileHandle file_;
   bool registered_ = false;  // created, and to be removed unless committed

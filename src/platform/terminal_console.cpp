@@ -81,30 +81,6 @@ std::string TerminalConsole::DisplayCodeset(std::string_view locale_codeset, boo
   return plain && out_is_terminal ? "UTF-8" : std::string(locale_codeset);
 }
 
-// A line written while the status line shows takes its place: the status
-// line is cleared first and drawn again below it, so the two never mix.
-void TerminalConsole::Write(std::string_view cp932) {
-  ClearStatus();
-  WriteTo(out_, cp932);
-  DrawStatus();
-}
-
-void TerminalConsole::WriteNote(std::string_view cp932) {
-  ClearStatus();
-  WriteTo(notes_, cp932);
-  DrawStatus();
-}
-
-void TerminalConsole::SetStatusLine(std::string_view cp932) {
-  if (!status_enabled_) return;
-  status_.assign(cp932);
-  if (status_.empty()) {
-    ClearStatus();
-  } else {
-    DrawStatus();
-  }
-}
-
 size_t TerminalConsole::StatusColumns() {
   if (!status_enabled_) return 0;
   const int changes = window_changes;

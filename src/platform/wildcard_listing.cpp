@@ -42,6 +42,12 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
          MatchPlain(pattern.substr(0, pattern.size() - 2), name);
 }
 
+ListingPattern SplitListingPattern(std::string_view pattern) {
+  const size_t slash = pattern.rfind('/');
+  if (slash == std::string_view::npos) return {"", pattern};
+  return {std::string(pattern.substr(0, slash + 1)), pattern.substr(slash + 1)};
+}
+
 bool ComesBeforeInListing(const std::string& a, const std::string& b) {
   const size_t common = std::min(a.size(), b.size());
   for (size_t i = 0; i < common; ++i) {

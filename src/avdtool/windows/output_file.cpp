@@ -1,25 +1,15 @@
 #include "avdtool/output_file.h"
 
-#include <windows.h>
-
 #include <fcntl.h>
 #include <io.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
+
+#include "platform/windows/windows_text.h"
 
 namespace trh2avd::avdtool {
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty() || utf8.size() > INT_MAX) return {};
-  const int length = static_cast<int>(utf8.size());
-  const int wide_length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
-  std::wstring wide(static_cast<size_t>(wide_length > 0 ? wide_length : 0), L'\0');
-  if (wide_length > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), wide_length);
-  return wide;
-}
 
 // The reasons as Linux gives them, for the errors a user can act on.
 std::string ReasonFor(DWORD error) {
@@ -43,7 +33,7 @@ std::string ReasonFor(DWORD error) {
 }  // namespace
 
 std::FILE* CreateOutputFile(const std::string& path, bool force, std::string& error) {
-  const std::wstring wide = Wide(path);
+  const std::wstring wide = WideFromUtf8(path);
   const DWORD existing = GetFileAttributesW(wide.c_str());
   if (existing != INVALID_FILE_ATTRIBUTES) {
     if ((existing & FILE_ATTRIBUTE_DIRECTORY) != 0 && (existing & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
@@ -83,24 +73,6 @@ std::FILE* CreateOutputFile(const std::string& path, bool force, std::string& er
   return file;
 }
 
-bool CloseOutputFile(std::FILE* file, const std::string& path, std::string& error) {
-  const bool ok = std::ferror(file) == 0 && std::fflush(file) == 0;
-  const int saved = errno;
-  if (std::fclose(file) != 0 || !ok) {
-    error = path + ": cannot write: " + std::strerror(ok ? errno : saved);
-    DeleteFileW(Wide(path).c_str());
-    return false;
-  }
-  return true;
-}
-
-void RemoveOutputFile(const std::string& path) { DeleteFileW(Wide(path).c_str()); }
-
-bool WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes, bool force, std::string& error) {
-  std::FILE* file = CreateOutputFile(path, force, error);
-  if (file == nullptr) return false;
-  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-  return CloseOutputFile(file, path, error);
-}
+void RemoveOutputFile(const std::string& path) { DeleteFileW(WideFromUtf8(path).c_str()); }
 
 }  // namespace trh2avd::avdtool

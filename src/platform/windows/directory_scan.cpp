@@ -36,9 +36,7 @@ bool ForEachEntry(const std::string& folder, Each each) {
 std::vector<std::string> ListFiles(std::string_view pattern, int* error) {
   std::vector<std::string> names;
   if (error != nullptr) *error = 0;
-  const size_t slash = pattern.rfind('/');
-  const std::string folder(slash == std::string_view::npos ? "" : pattern.substr(0, slash + 1));
-  const std::string_view wildcard = slash == std::string_view::npos ? pattern : pattern.substr(slash + 1);
+  const auto [folder, wildcard] = SplitListingPattern(pattern);
   const bool whole = ForEachEntry(folder, [&](std::string name, DWORD attributes) {
     // Folders are never a game's files; a link to a file is read as the file.
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && MatchesWildcard(wildcard, name)) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <new>
 
+#include "platform/read_over_buffer.h"
 #include "platform/windows/windows_text.h"
 
 namespace trh2avd {
@@ -24,8 +24,8 @@ class OwnedHandle {
   HANDLE handle_;
 };
 
-// Reads the file over the buffer's old bytes; on failure the buffer holds
-// whatever was there, and errno tells the reason.
+}  // namespace
+
 ReadStatus ReadOverBuffer(const std::string& path, std::vector<uint8_t>& data, uint64_t max_size) {
   // Shared for reading, writing and deletion: the game's files are only
   // read, and nobody else's work is held up by it.
@@ -82,27 +82,11 @@ ReadStatus ReadOverBuffer(const std::string& path, std::vector<uint8_t>& data, u
   return done == size ? ReadStatus::kOk : ReadStatus::kReadFailed;
 }
 
-}  // namespace
-
-ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, uint64_t max_size) {
-  // Emptied on every failure; on success resized over the last file's
-  // bytes, which the read overwrites.
-  const ReadStatus status = ReadOverBuffer(path, data, max_size);
-  if (status != ReadStatus::kOk) {
-    const int saved = errno;
-    data.clear();
-    errno = saved;
-  }
-  return status;
-}
-
 bool FileSize(const std::string& path, uint64_t& size) {
   WIN32_FILE_ATTRIBUTE_DATA info;
   if (!GetFileAttributesExW(WideFromUtf8(path).c_str(), GetFileExInfoStandard, &info)) return FailWithLastError();
   size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   return true;
 }
-
-std::string LastErrorText() { return std::strerror(errno); }
 
 }  // namespace trh2avd

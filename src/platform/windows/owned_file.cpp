@@ -4,10 +4,8 @@
 #include <io.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
-#include "platform/temp_file_guard.h"
 #include "platform/windows/windows_text.h"
 
 // The descriptors are the C library's, each over a handle opened with
@@ -62,23 +60,6 @@ FileHandle::FileHandle(const std::string& path, int flags, unsigned /*mode*/) {
                                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
                               access_mode);
   error_ = descriptor_ < 0 ? errno : 0;
-}
-
-FileHandle::FileHandle(FileHandle&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)), error_(other.error_) {}
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-  if (this != &other) {
-    Close();
-    descriptor_ = std::exchange(other.descriptor_, -1);
-    error_ = other.error_;
-  }
-  return *this;
-}
-
-bool FileHandle::Fail() {
-  error_ = errno;
-  return false;
 }
 
 bool FileHandle::WriteAll(std::span<const uint8_t> bytes) {
@@ -140,8 +121,6 @@ bool FileHandle::Close() {
   return _close(descriptor) == 0 || Fail();
 }
 
-std::string FileHandle::ErrorText() const { return std::strerror(error_); }
-
 LockedOpen OpenLocked(const std::string& path, FileHandle& file) {
   // The lock is the share mode: while this handle is open, no other may
   // read or write the file, so a second conversion's open fails at once.
@@ -170,11 +149,9 @@ LockedOpen OpenLocked(const std::string& path, FileHandle& file) {
 
 bool RemoveFile(const std::string& path) { return DeleteFileW(WideFromUtf8(path).c_str()) != 0; }
 
-namespace {
-
-// Creates `path` afresh. One left by a run that was killed is ours to
-// replace (the caller holds the conversion's lock), but only a plain file.
-FileHandle CreateAfresh(const std::string& path, int& error) {
+// One left by a run that was killed is ours to replace (the caller holds
+// the conversion's lock), but only a plain file.
+FileHandle PartFile::CreateAfresh(const std::string& path, int& error) {
   const std::wstring wide = WideFromUtf8(path);
   const auto create = [&wide] {
     return Adopted(CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
@@ -200,33 +177,7 @@ FileHandle CreateAfresh(const std::string& path, int& error) {
   return file;
 }
 
-}  // namespace
-
-PartFile::PartFile(std::string path) : path_(std::move(path)) {
-  const SignalHold hold;  // created and registered as one step
-  file_ = CreateAfresh(path_, error_);
-  if (file_.IsOpen()) RegisterTempFile(path_);
-  registered_ = file_.IsOpen();
-}
-
-PartFile::~PartFile() {
-  if (!registered_ || committed_) return;
-  file_.Close();
-  DeleteFileW(WideFromUtf8(path_).c_str());
-  ReleaseTempFile(path_);
-}
-
-bool PartFile::Write(std::span<const uint8_t> bytes) {
-  if (file_.WriteAll(bytes)) return true;
-  error_ = file_.Error();
-  return false;
-}
-
-PartFile::Committed PartFile::Commit(const std::string& target) {
-  if (!file_.Sync() || !file_.Close()) {
-    error_ = file_.Error();
-    return Committed::kNotFlushed;
-  }
+PartFile::Committed PartFile::RenameOver(const std::string& target) {
   const std::wstring wide_target = WideFromUtf8(target);
   const DWORD attributes = GetFileAttributesW(wide_target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && IsNoPlainFile(attributes)) return Committed::kTargetNotRegular;
@@ -236,11 +187,7 @@ PartFile::Committed PartFile::Commit(const std::string& target) {
     error_ = errno;
     return Committed::kNotRenamed;
   }
-  committed_ = true;
-  ReleaseTempFile(path_);
   return Committed::kCommitted;
 }
-
-std::string PartFile::ErrorText() const { return std::strerror(error_); }
 
 }  // namespace trh2avd

@@ -40,28 +40,6 @@ std::string TerminalConsole::DisplayCodeset(std::string_view locale_codeset, boo
   return std::string(locale_codeset);
 }
 
-void TerminalConsole::Write(std::string_view cp932) {
-  ClearStatus();
-  WriteTo(out_, cp932);
-  DrawStatus();
-}
-
-void TerminalConsole::WriteNote(std::string_view cp932) {
-  ClearStatus();
-  WriteTo(notes_, cp932);
-  DrawStatus();
-}
-
-void TerminalConsole::SetStatusLine(std::string_view cp932) {
-  if (!status_enabled_) return;
-  status_.assign(cp932);
-  if (status_.empty()) {
-    ClearStatus();
-  } else {
-    DrawStatus();
-  }
-}
-
 size_t TerminalConsole::StatusColumns() {
   if (!status_enabled_) return 0;
   // Read every time: a console window has no signal for a change of size.

@@ -2,8 +2,9 @@
 # Builds the Windows programs, trh2avd.exe and avdtool.exe, with Debian's
 # mingw-w64 cross compiler into build-windows/ (static: each imports only
 # KERNEL32, msvcrt and the system DLLs of the platform layer), and packs
-# build-windows/trh2avd-windows.zip: both programs, README.md, LICENSE, an
-# empty DATA folder and DATA.txt, the note on what goes into it. Missing packages (the cross
+# build-windows/trh2avd-windows.zip: both programs, README.md (with the
+# dialog's picture it shows), LICENSE, an empty DATA folder and DATA.txt,
+# the note on what goes into it. Missing packages (the cross
 # compiler, wine) are installed first. With "--tests" the Windows tests are
 # built too (scripts/test-windows.sh runs them under wine), with the LZO
 # library, their referee, built for Windows from Debian's source package
@@ -67,6 +68,9 @@ for program in trh2avd avdtool; do
   x86_64-w64-mingw32-strip -o "$stage/$program.exe" "build-windows/$program.exe"
 done
 cp README.md LICENSE "$stage/"
+# The README shows the folder dialog from docs/.
+mkdir -p "$stage/docs"
+cp docs/windows-folder-dialog.png "$stage/docs/"
 # Windows' own editor wants "\r\n" line ends.
 # The note stands beside DATA, not in it: every file in DATA goes into the
 # archive.
